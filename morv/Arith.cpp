@@ -1,0 +1,7 @@
+#include "morv/Arith.h"
+
+namespace morv {
+
+void throwModByZero() { throw Error(MOD_BY_ZERO); }
+
+} // namespace morv
