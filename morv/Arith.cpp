@@ -2,6 +2,8 @@
 
 namespace morv {
 
-void throwModByZero() { throw Error(MOD_BY_ZERO); }
+void throwModByZero() {
+    throw Error(MOD_BY_ZERO);
+}
 
 } // namespace morv

@@ -50,6 +50,8 @@ inline int32_t toInt(double v) {
 }
 
 // floor() to a 32-bit integer, with toInt's rules for NaN and range.
-inline int32_t floorToInt(double v) { return toInt(std::floor(v)); }
+inline int32_t floorToInt(double v) {
+    return toInt(std::floor(v));
+}
 
 } // namespace morv

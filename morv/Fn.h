@@ -27,9 +27,8 @@ public:
     Fn(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Fn> &&
-                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    Fn(F&& f) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Fn> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) Fn(F&& f) {
         if constexpr (std::is_pointer_v<std::decay_t<F>> ||
                       std::is_same_v<std::remove_cvref_t<F>, Function>) {
             if (!f) {

@@ -28,6 +28,8 @@ void trace(std::string_view source, int line, std::string_view message) {
     std::fflush(stdout);
 }
 
-TraceSink setTraceSink(TraceSink sink) { return std::exchange(currentSink(), std::move(sink)); }
+TraceSink setTraceSink(TraceSink sink) {
+    return std::exchange(currentSink(), std::move(sink));
+}
 
 } // namespace morv

@@ -14,7 +14,7 @@ TEST(Arith, RemainderFollowsTheDividend) {
     struct Case {
         int32_t a, b, rem, floorMod;
     } cases[] = {
-        {7, 3, 1, 1},   {-7, 3, -1, 2}, {7, -3, 1, -2},  {-7, -3, -1, -1},
+        {7, 3, 1, 1},      {-7, 3, -1, 2},   {7, -3, 1, -2},  {-7, -3, -1, -1},
         {-256, 256, 0, 0}, {kMin, -1, 0, 0}, {kMin, 1, 0, 0}, {5, 5, 0, 0},
     };
     for (const Case& c : cases) {
@@ -39,9 +39,17 @@ TEST(Arith, ToIntTruncatesAndSaturates) {
         double v;
         int32_t expected;
     } cases[] = {
-        {2.9, 2},        {-2.9, -2},      {-0.0, 0},       {std::nan(""), 0},
-        {inf, kMax},     {-inf, kMin},    {3e9, kMax},     {-3e9, kMin},
-        {2147483647.5, kMax}, {-2147483648.5, kMin}, {-2147483647.9, -2147483647},
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.0, 0},
+        {std::nan(""), 0},
+        {inf, kMax},
+        {-inf, kMin},
+        {3e9, kMax},
+        {-3e9, kMin},
+        {2147483647.5, kMax},
+        {-2147483648.5, kMin},
+        {-2147483647.9, -2147483647},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(morv::toInt(c.v), c.expected) << c.v;
