@@ -13,6 +13,10 @@
 #include "kit/headless/Png.h"
 #include "kit/sdl/SdlBackend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +47,16 @@ std::uint32_t pattern(int x, int y) {
         ((x / 16 + y / 16) % 2 != 0 ? 0xA0u : 0u) | ((x + y) % 2 != 0 ? 0x50u : 0u);
     return 0xFF000000u | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8 |
            blue;
+}
+
+// Ends the program. Under LeakSanitizer the leak check runs here, while SDL
+// still holds its libraries: SDL_Quit unloads Mesa's GL driver, whose own
+// allocations would then look leaked with no module left to name them.
+[[noreturn]] void finish(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    kit::System::exit(code);
 }
 
 // Compares the screenshot with the pattern placed as the resize listener placed it.
@@ -149,16 +163,16 @@ int runWindow(const std::string& screenshot) {
             result = check(screenshot, stage, *bitmap);
         }
         if (frames >= SHOT_FRAME && soundEnded) {
-            kit::System::exit(result);
+            finish(result);
         }
         if (frames == GIVE_UP_FRAME) {
             std::fprintf(stderr, "smoke: the sound never completed\n");
-            kit::System::exit(NO_SOUND_END);
+            finish(NO_SOUND_END);
         }
     });
     app.preloader().load();
     app.exec();
-    kit::System::exit(WINDOW_CLOSED);
+    finish(WINDOW_CLOSED);
 }
 
 int runMessageBox() {
