@@ -25,6 +25,11 @@
 // announcements), the sound completions, "enterFrame", then the picture is
 // presented. Errors raised by listeners are not caught: they leave exec().
 //
+// Display objects, bitmap data, sounds and channels are shared
+// (std::shared_ptr). A listener that needs the object it listens to captures
+// it by raw pointer: the kit keeps the object alive while it can dispatch, and
+// no object ends up holding itself.
+//
 // A Backend provides the platform operations below and owns the shared parts
 // every backend uses the same way (the main queue, game-input devices, the
 // sound mixer). The backend being constructed becomes the current one; there

@@ -12,7 +12,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     }
 }
 
-void DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& child) {
+void DisplayObjectContainer::attach(const std::shared_ptr<DisplayObject>& child) {
     if (!child) {
         throw Error("addChild: the child is null");
     }

@@ -16,14 +16,12 @@ public:
     DisplayObjectContainer() = default;
     ~DisplayObjectContainer() override;
 
-    // Appends the child on top, taking it from its previous parent. Raises
-    // kit::Error for a null child, the stage, or the container itself or one
-    // of its ancestors.
-    void addChild(const std::shared_ptr<DisplayObject>& child);
-
+    // Appends the child on top, taking it from its previous parent, and returns
+    // it. Raises kit::Error for a null child, the stage, or the container
+    // itself or one of its ancestors.
     template <class T>
     std::shared_ptr<T> addChild(std::shared_ptr<T> child) {
-        addChild(std::static_pointer_cast<DisplayObject>(child));
+        attach(std::static_pointer_cast<DisplayObject>(child));
         return child;
     }
 
@@ -36,6 +34,8 @@ public:
     std::optional<Bounds> contentBounds() const override;
 
 private:
+    void attach(const std::shared_ptr<DisplayObject>& child);
+
     std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // System: the process-wide operations of the current backend, plus the
-// process's arguments for the window-attribute parser. Depends on
-// kit/Backend.h, kit/ArgumentParser.h.
+// process's arguments for the window-attribute parser; the program's entry
+// hands them over with setArguments(argc, argv). Depends on
+// kit/WindowAttributes.h (and, behind it, kit/Backend.h, kit/ArgumentParser.h).
 
 #include "kit/WindowAttributes.h"
 

@@ -2,7 +2,9 @@
 
 // WindowAttributes: the record a window is created from, with its rendering
 // context's attributes, and the by-name setter that the command-line parser
-// and configuration records use. Depends on nothing of kit.
+// and configuration records use. A desktop window has no page element to live
+// in and takes no start-up parameters, so there are no such fields. Depends
+// on nothing of kit.
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,10 @@
 // The SDL backend's smoke test, a program of its own run in a virtual X display
 // (smoke.sh). In "window" mode it opens the window, shows a test pattern
 // scaled and centred as the console's backend does, plays a sound, takes a
-// screenshot of the X root window with ImageMagick's import, checks it pixel
-// by pixel, and ends with exit code 3 when everything was as expected. In
+// screenshot of the X root window with ImageMagick's import and checks it
+// pixel by pixel, then types and clicks into the window with xdotool and
+// checks the events that arrive; it ends with exit code 3 when everything was
+// as expected. In
 // "message-box" mode, run without a display, the error box falls back to
 // standard error. Depends on kit_sdl.
 
@@ -37,8 +39,16 @@ enum Code {
     WINDOW_CLOSED = 4,
     BAD_PICTURE = 10,
     NO_SCREENSHOT = 11,
-    NO_SOUND_END = 12
+    NO_SOUND_END = 12,
+    BAD_INPUT = 13,
 };
+
+// The input xdotool gives, and what the stage hears of it.
+const char* const TYPING = "xdotool mousemove 300 150 click 1 key space a Return";
+const std::vector<std::string> EXPECTED_INPUT{
+    "mouseMove 300,150", "mouseDown 300,150", "mouseUp 300,150", "keyDown 32", "text  ",
+    "keyUp 32",          "keyDown 65",        "text a",          "keyUp 65",   "keyDown 13",
+    "keyUp 13"};
 
 // Red and green tell every pixel from every other; blue draws a checkerboard of
 // 16-pixel squares over single-pixel checks, so that a person sees the scale.
@@ -131,6 +141,30 @@ int runWindow(const std::string& screenshot) {
     bool soundEnded = false;
     int frames = 0;
     Code result = NO_SCREENSHOT;
+    std::vector<std::string> input;
+    auto hear = [&](const std::string& what) {
+        // Moves on the way to the click point do not matter, only where it ends.
+        if (what.starts_with("mouseMove") && !input.empty() &&
+            input.back().starts_with("mouseMove")) {
+            input.back() = what;
+        } else {
+            input.push_back(what);
+        }
+    };
+    for (const char* type : {kit::KeyboardEvent::KEY_DOWN, kit::KeyboardEvent::KEY_UP}) {
+        stage.addEventListener<kit::KeyboardEvent>(type, [&, type](const kit::KeyboardEvent& e) {
+            hear(std::string(type) + " " + std::to_string(e.keyCode()));
+        });
+    }
+    stage.addEventListener<kit::TextEvent>(
+        kit::TextEvent::TEXT_INPUT, [&](const kit::TextEvent& e) { hear("text " + e.text()); });
+    for (const char* type :
+         {kit::MouseEvent::MOUSE_MOVE, kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::MOUSE_UP}) {
+        stage.addEventListener<kit::MouseEvent>(type, [&, type](const kit::MouseEvent& e) {
+            hear(std::string(type) + " " + std::to_string(static_cast<int>(e.localX())) + "," +
+                 std::to_string(static_cast<int>(e.localY())));
+        });
+    }
 
     app.preloader().onComplete.add([&] {
         auto root = stage.addChild(std::make_shared<kit::MovieClip>());
@@ -161,13 +195,27 @@ int runWindow(const std::string& screenshot) {
         data->unlock();
         if (frames == SHOT_FRAME) {
             result = check(screenshot, stage, *bitmap);
+            input.clear();
+            if (std::system(TYPING) != 0) {
+                std::fprintf(stderr, "smoke: %s failed\n", TYPING);
+                finish(BAD_INPUT);
+            }
         }
-        if (frames >= SHOT_FRAME && soundEnded) {
+        const bool typed = input.size() >= EXPECTED_INPUT.size();
+        if (frames > SHOT_FRAME && soundEnded && typed) {
+            if (input != EXPECTED_INPUT) {
+                for (const std::string& heard : input) {
+                    std::fprintf(stderr, "smoke: heard \"%s\"\n", heard.c_str());
+                }
+                finish(BAD_INPUT);
+            }
+            std::printf("smoke: heard the %zu input events expected\n", input.size());
             finish(result);
         }
         if (frames == GIVE_UP_FRAME) {
-            std::fprintf(stderr, "smoke: the sound never completed\n");
-            finish(NO_SOUND_END);
+            std::fprintf(stderr, "smoke: %s\n",
+                         soundEnded ? "the input never arrived" : "the sound never completed");
+            finish(soundEnded ? BAD_INPUT : NO_SOUND_END);
         }
     });
     app.preloader().load();
