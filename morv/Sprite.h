@@ -53,20 +53,20 @@ struct SpriteAnimation {
 // that set fields write into the caller's record, so a record reused between
 // calls keeps what they set.
 struct SpriteOptions {
-    std::optional<int32_t> frame;   // 0
-    std::optional<double> width;    // the sprite's width: crop, or repeat the source
-    std::optional<double> height;   // the sprite's height
-    std::optional<bool> flipX;      // false; mirrors within the whole sprite
-    std::optional<bool> flipY;      // false
-    std::optional<bool> wrap;       // false: targets outside the bitmap are dropped
-    std::optional<double> scrollX;  // 0: source offset, wrapping around the sprite
-    std::optional<double> scrollY;  // 0
-    std::optional<int32_t> anchorX; // 0: whole pixels left, after rounding
-    std::optional<int32_t> anchorY; // 0: whole pixels up
-    std::optional<double> x;        // 0
-    std::optional<double> y;        // 0
-    std::optional<double> pivotX;   // none: fraction of the drawn width landing on x
-    std::optional<double> pivotY;   // none
+    std::optional<int32_t> frame = std::nullopt;   // 0
+    std::optional<double> width = std::nullopt;    // the sprite's width: crop, or repeat the source
+    std::optional<double> height = std::nullopt;   // the sprite's height
+    std::optional<bool> flipX = std::nullopt;      // false; mirrors within the whole sprite
+    std::optional<bool> flipY = std::nullopt;      // false
+    std::optional<bool> wrap = std::nullopt;       // false: targets outside the bitmap are dropped
+    std::optional<double> scrollX = std::nullopt;  // 0: source offset, wrapping around the sprite
+    std::optional<double> scrollY = std::nullopt;  // 0
+    std::optional<int32_t> anchorX = std::nullopt; // 0: whole pixels left, after rounding
+    std::optional<int32_t> anchorY = std::nullopt; // 0: whole pixels up
+    std::optional<double> x = std::nullopt;        // 0
+    std::optional<double> y = std::nullopt;        // 0
+    std::optional<double> pivotX = std::nullopt;   // none: fraction of the drawn width landing on x
+    std::optional<double> pivotY = std::nullopt;   // none
 };
 
 class Sprite : public std::enable_shared_from_this<Sprite> {

@@ -50,20 +50,20 @@ struct TileCell {
     // A quarter turn clockwise, applied before the flips.
     bool rot90cw = false;
     // When set, replaces the colour map of the drawing call for this cell.
-    std::shared_ptr<IndexMap> colorMap;
+    std::shared_ptr<IndexMap> colorMap = nullptr;
     // The user's own data.
-    std::any data;
+    std::any data = {};
 };
 
 using TileCellPtr = std::shared_ptr<TileCell>;
 
 // Overrides for one renderer call; an absent (or empty) field leaves the map's.
 struct TilemapOptions {
-    RasterInterrupt rasterInterrupt; // read once per call
-    std::optional<bool> wrapX;       // read for every line
-    std::optional<bool> wrapY;
-    std::optional<double> scrollX;
-    std::optional<double> scrollY;
+    RasterInterrupt rasterInterrupt = nullptr; // read once per call
+    std::optional<bool> wrapX = std::nullopt;  // read for every line
+    std::optional<bool> wrapY = std::nullopt;
+    std::optional<double> scrollX = std::nullopt;
+    std::optional<double> scrollY = std::nullopt;
 };
 
 class Tilemap {
