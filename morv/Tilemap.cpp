@@ -49,6 +49,53 @@ int32_t tilePixel(const Tileset& tileset, const TileCell& cell, int32_t tile, in
     return tileset.getIndex(tile, sx, sy);
 }
 
+// How the pixels of one cell are read along one line of the tile.
+struct CellRow {
+    enum class Read : uint8_t {
+        NONE,    // empty, or a tile number at or past numTiles: nothing drawn
+        DIRECT,  // base[start + step * column]: the tile lies wholly in the buffer
+        GENERAL, // tilePixel, for tiles outside the buffer and turned non-square tiles
+    };
+    Read read = Read::NONE;
+    const TileCell* cell = nullptr;
+    int32_t tile = 0;
+    const uint8_t* base = nullptr;
+    int64_t start = 0;
+    int64_t step = 0;
+    const IndexMap* colors = nullptr;
+
+    static CellRow of(const TileCell* cell, const Tileset& tileset, int32_t numTiles,
+                      const IndexMap* indexMap, const IndexMap* callColors, int32_t rowInTile) {
+        CellRow row;
+        // The bound tests the cell's own number, before the index map.
+        if (!cell || cell->index >= numTiles) {
+            return row;
+        }
+        row.cell = cell;
+        row.tile = indexMap ? indexMap->get(cell->index) : cell->index;
+        row.colors = cell->colorMap ? cell->colorMap.get() : callColors;
+        const int64_t tw = tileset.tileWidth();
+        const int64_t th = tileset.tileHeight();
+        if (row.tile < 0 || row.tile >= numTiles || (cell->rot90cw && tw != th)) {
+            row.read = Read::GENERAL;
+            return row;
+        }
+        // The same positions as tilePixel, as a line through the tile.
+        row.read = Read::DIRECT;
+        row.base = tileset.tilesData()->data() + row.tile * tileset.tileSize();
+        if (!cell->rot90cw) {
+            const int64_t sy = cell->flipY ? th - 1 - rowInTile : rowInTile;
+            row.start = sy * tw + (cell->flipX ? tw - 1 : 0);
+            row.step = cell->flipX ? -1 : 1;
+        } else {
+            const int64_t sx = cell->flipX ? tw - 1 - rowInTile : rowInTile;
+            row.start = (cell->flipY ? th - tw : tw - 1) * tw + sx;
+            row.step = cell->flipY ? tw : -tw;
+        }
+        return row;
+    }
+};
+
 } // namespace
 
 Tilemap::Tilemap(std::shared_ptr<Tileset> tileset, int32_t hTiles, int32_t vTiles,
@@ -280,15 +327,12 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
         const IndexMap* indexMap = map.indexMap.get();
 
         // The tile column follows the source column, which mostly advances by
-        // one; the cell and what depends on it are looked up once per tile.
+        // one; the cell and how its pixels are read are worked out once per tile.
         int64_t previousColumn = -2;
         int64_t tileColumn = 0;
         int64_t columnInTile = 0;
         int64_t cachedColumn = -1;
-        const TileCell* cell = nullptr;
-        bool drawable = false;
-        int32_t tile = 0;
-        const IndexMap* cellColors = nullptr;
+        CellRow row;
         for (int64_t k = firstColumn; k < endColumn; ++k) {
             double u = static_cast<double>(k) + scrollX;
             if (wrapX) {
@@ -310,20 +354,18 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
             previousColumn = sourceColumn;
             if (tileColumn != cachedColumn) {
                 cachedColumn = tileColumn;
-                cell = tileColumn < hTiles ? cells[static_cast<size_t>(tileColumn)].get() : nullptr;
-                if (cell) {
-                    // The bound tests the cell's own number, before the index map.
-                    drawable = cell->index < numTiles;
-                    tile = indexMap ? indexMap->get(cell->index) : cell->index;
-                    cellColors = cell->colorMap ? cell->colorMap.get() : colorMap;
-                }
+                const TileCell* cell =
+                    tileColumn < hTiles ? cells[static_cast<size_t>(tileColumn)].get() : nullptr;
+                row = CellRow::of(cell, *tileset, numTiles, indexMap, colorMap, rowInTile);
             }
-            if (!cell || !drawable) {
+            if (row.read == CellRow::Read::NONE) {
                 continue;
             }
-            const int32_t p =
-                tilePixel(*tileset, *cell, tile, static_cast<int32_t>(columnInTile), rowInTile);
-            const int32_t color = cellColors ? cellColors->get(p) : p;
+            const int32_t p = row.read == CellRow::Read::DIRECT
+                                  ? row.base[row.start + row.step * columnInTile]
+                                  : tilePixel(*tileset, *row.cell, row.tile,
+                                              static_cast<int32_t>(columnInTile), rowInTile);
+            const int32_t color = row.colors ? row.colors->get(p) : p;
             bitmap.seti(static_cast<int32_t>(left + k), screenRow, color);
         }
     }
