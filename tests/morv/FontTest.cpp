@@ -65,11 +65,15 @@ TEST(Font, MeasureSumsAdvancesPerLine) {
         bool withSpace;
         TextSize size;
     } cases[] = {
-        {u"ab\ncde", true, {15, 16}}, {u"", true, {0, 8}},     {u"ab\n", true, {10, 16}},
-        {u"\n\n", true, {0, 24}},     {u"a?b", true, {15, 8}}, // the missing glyph measures as a
-                                                               // space
-        {u"a?b", false, {10, 8}},     {u"ee", true, {10, 8}},  // each advance truncated: 5.9 -> 5,
-                                                               // then 10.9 -> 10
+        {u"ab\ncde", true, {15, 16}},
+        {u"", true, {0, 8}},
+        {u"ab\n", true, {10, 16}},
+        {u"\n\n", true, {0, 24}},
+        // A missing glyph measures as the space, or not at all without one.
+        {u"a?b", true, {15, 8}},
+        {u"a?b", false, {10, 8}},
+        // Each sum truncated: 5.9 -> 5, then 10.9 -> 10.
+        {u"ee", true, {10, 8}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fiveWide(c.withSpace).measure(c.text), c.size)
