@@ -29,13 +29,15 @@ double wrapReal(double v, double size) {
     return v;
 }
 
-// The pixel shown at (x, y) of a cell's tile: quarter turn, then flips.
-int32_t tilePixel(const Tileset& tileset, const TileCell& cell, int32_t tile, int32_t x,
-                  int32_t y) {
-    const int32_t tw = tileset.tileWidth();
-    const int32_t th = tileset.tileHeight();
-    int32_t sx = x;
-    int32_t sy = y;
+// The pixel shown at (x, y) of a cell's tile: quarter turn, then flips. In 64
+// bits, so that no argument can overflow; a position beyond 32 bits lies
+// outside every tile set.
+int32_t tilePixel(const Tileset& tileset, const TileCell& cell, int32_t tile, int64_t x,
+                  int64_t y) {
+    const int64_t tw = tileset.tileWidth();
+    const int64_t th = tileset.tileHeight();
+    int64_t sx = x;
+    int64_t sy = y;
     if (cell.rot90cw) {
         sx = y;
         sy = tw - 1 - x;
@@ -46,7 +48,10 @@ int32_t tilePixel(const Tileset& tileset, const TileCell& cell, int32_t tile, in
     if (cell.flipY) {
         sy = th - 1 - sy;
     }
-    return tileset.getIndex(tile, sx, sy);
+    if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX) {
+        return 0;
+    }
+    return tileset.getIndex(tile, static_cast<int32_t>(sx), static_cast<int32_t>(sy));
 }
 
 // How the pixels of one cell are read along one line of the tile.
@@ -361,10 +366,10 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
             if (row.read == CellRow::Read::NONE) {
                 continue;
             }
-            const int32_t p = row.read == CellRow::Read::DIRECT
-                                  ? row.base[row.start + row.step * columnInTile]
-                                  : tilePixel(*tileset, *row.cell, row.tile,
-                                              static_cast<int32_t>(columnInTile), rowInTile);
+            const int32_t p =
+                row.read == CellRow::Read::DIRECT
+                    ? row.base[row.start + row.step * columnInTile]
+                    : tilePixel(*tileset, *row.cell, row.tile, columnInTile, rowInTile);
             const int32_t color = row.colors ? row.colors->get(p) : p;
             bitmap.seti(static_cast<int32_t>(left + k), screenRow, color);
         }

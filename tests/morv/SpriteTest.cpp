@@ -119,6 +119,8 @@ TEST(SpriteRenderer, PlacesCropsRepeatsFlipsScrollsAndWraps) {
         {"frame 1", {.frame = 1, .width = 2}, grid({"99........", "99........", ".........."})},
         {"no such frame", {.frame = 2}, grid({"..........", "..........", ".........."})},
         {"empty area", {.width = 0.5}, grid({"..........", "..........", ".........."})},
+        {"huge area, clipped", {.width = 1e12}, grid({"1234123412", "5678567856", ".........."})},
+        {"NaN position", {.x = std::nan("")}, grid({"1234......", "5678......", ".........."})},
     };
     const Sprite s = fourByTwo();
     for (const Case& c : cases) {

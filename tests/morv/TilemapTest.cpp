@@ -269,8 +269,21 @@ TEST(Tilemap, ReadTilePixelOnAnEightByEightTile) {
     EXPECT_EQ(map.readTilePixel(0, 0, 7, 7), 3);
     EXPECT_EQ(map.readTilePixel(1, 0, 7, 7), 2);
     EXPECT_EQ(map.readTilePixel(5, 0, 0, 0), 0) << "outside the grid";
+    EXPECT_EQ(map.readTilePixel(1, 0, INT32_MIN, INT32_MAX), 0);
     map.empty(0, 0);
     EXPECT_EQ(map.readTilePixel(0, 0, 7, 0), 0) << "empty cell";
+}
+
+TEST(Tilemap, AMovedFromMapIsEmpty) {
+    Tilemap map = sample();
+    const Tilemap moved = std::move(map);
+    EXPECT_EQ(drawn(moved), SAMPLE);
+    EXPECT_EQ(map.hTiles(), 0);
+    EXPECT_EQ(map.vTiles(), 0);
+    EXPECT_EQ(map.get(0, 0), nullptr);
+    map.fill(1);
+    map.resize(1, 1);
+    EXPECT_EQ(map.get(0, 0), nullptr);
 }
 
 TEST(Tilemap, TileNumbersAreBoundedBeforeTheIndexMap) {
