@@ -17,9 +17,11 @@ struct ComponentKey::Entry {
 
 namespace {
 
-// Entries live for the whole run, so keys never dangle.
-std::map<std::string, std::unique_ptr<ComponentKey::Entry>, std::less<>>& registry() {
-    static std::map<std::string, std::unique_ptr<ComponentKey::Entry>, std::less<>> entries;
+using Registry = std::map<std::string, std::unique_ptr<ComponentKey::Entry>, std::less<>>;
+
+// Never destroyed, so keys stay valid even in other objects' static destructors.
+Registry& registry() {
+    static Registry& entries = *new Registry;
     return entries;
 }
 

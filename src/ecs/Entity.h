@@ -14,6 +14,7 @@
 #include "src/ecs/ComponentKey.h"
 #include "src/ecs/ComponentMap.h"
 #include "src/ecs/EngineLink.h"
+#include "src/ecs/MemberBits.h"
 
 #include "morv/Fn.h"
 
@@ -93,6 +94,7 @@ public:
 
 private:
     friend class Engine;
+    friend class System;
     template <class T>
     friend class EntityRef;
 
@@ -103,6 +105,8 @@ private:
     ListenerMap listeners_;
     ComponentMap cmps_;
     std::shared_ptr<EngineLink> link_;
+    // The systems that list the entity as a member.
+    MemberBits memberOf_;
     // Expires when the entity is destroyed; EntityRef watches it.
     std::shared_ptr<Entity*> alive_;
 };

@@ -3,6 +3,7 @@
 #include "src/ecs/Entity.h"
 #include "src/ecs/EntityMap.h"
 
+#include <span>
 #include <utility>
 
 namespace ecs {
@@ -18,8 +19,9 @@ struct Walks {
     std::vector<std::vector<Entity*>> spare;
 };
 
+// Never destroyed: maps may be torn down by other objects' static destructors.
 Walks& walks() {
-    static Walks state;
+    static Walks& state = *new Walks;
     return state;
 }
 
@@ -31,10 +33,8 @@ Snapshot::Snapshot(const EntityMap& map) {
         entities_ = std::move(w.spare.back());
         w.spare.pop_back();
     }
-    entities_.reserve(map.size());
-    for (const EntityMap::Slot& slot : map) {
-        entities_.push_back(slot.entity.get());
-    }
+    const std::span<Entity* const> members = map.entities();
+    entities_.assign(members.begin(), members.end());
     ++w.depth;
 }
 

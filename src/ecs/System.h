@@ -29,7 +29,7 @@ public:
     // The membership test: whether `e` is now a member.
     bool propose(const std::shared_ptr<Entity>& e);
     // Takes `e` out of the members, if it is one.
-    void remove(const Entity& e);
+    void remove(Entity& e);
 
     const ComponentClasses& need_cmps() const { return needCmps_; }
     // The members, in ID order.
@@ -55,6 +55,8 @@ private:
     std::uint64_t needMask_ = 0;
     ComponentClasses needsBeyondMask_;
     EntityMap members_;
+    // The system's number in its members' MemberBits; reused once it is destroyed.
+    std::uint32_t number_;
     std::shared_ptr<EngineLink> link_;
     std::uint64_t proposals_ = 0;
 };

@@ -128,6 +128,28 @@ TEST(Engine, OneReproposalPerAddAndPerListedRemoval) {
     EXPECT_EQ(update->proposals(), before) << "unregistered entities propose nothing";
 }
 
+// Systems are numbered for the membership bookkeeping; beyond the first 64 the
+// bookkeeping takes another path, which must agree.
+TEST(Engine, ManySystemsKeepTheirMembers) {
+    Engine engine;
+    std::vector<std::shared_ptr<ecs::System>> systems;
+    for (int i = 0; i < 100; ++i) {
+        systems.push_back(std::make_shared<Probe>(ecs::classes<Pos>()));
+    }
+    engine.addSystems(systems);
+    auto e = entityWith({std::make_shared<Pos>()});
+    engine.addEntities({e});
+    e->remove_cls<Pos>();
+    e->add({std::make_shared<Pos>()});
+    for (const auto& s : systems) {
+        EXPECT_EQ(memberIds(*s), std::vector<std::int32_t>{e->ID});
+    }
+    engine.removeEntities({e});
+    for (const auto& s : systems) {
+        EXPECT_TRUE(s->ent_map().empty());
+    }
+}
+
 TEST(Engine, PassesVisitMembersInIdOrder) {
     Engine engine;
     auto all = std::make_shared<Probe>(ecs::ComponentClasses{});
