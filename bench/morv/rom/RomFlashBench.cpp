@@ -1,0 +1,194 @@
+// Reading a cartridge image of the game's size from its zlib form, against
+// zlib inflating the same bytes alone, in the same run. The ratio counter is
+// the reader's time over the inflate's; the target is at most 1.5.
+
+#include "morv/rom/DataChunk.h"
+#include "morv/rom/PaletteChunk.h"
+#include "morv/rom/RomFlash.h"
+#include "morv/rom/RomWriter.h"
+#include "morv/tools/ByteWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using morv::rom::RomChunk;
+using morv::tools::Bytes;
+using morv::tools::ByteWriter;
+
+// A small deterministic generator, so every run reads the same image.
+class Lcg {
+public:
+    uint32_t next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    uint32_t below(uint32_t n) { return next() % n; }
+
+private:
+    uint32_t state_ = 12345;
+};
+
+std::shared_ptr<Bytes> block(ByteWriter& out) {
+    return std::make_shared<Bytes>(out.take());
+}
+
+// Pixel art: runs of a few colours on a transparent background.
+void writePixels(ByteWriter& out, int32_t count, Lcg& rng) {
+    int32_t color = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (rng.below(6) == 0) {
+            color = rng.below(3) == 0 ? 0 : static_cast<int32_t>(1 + rng.below(29));
+        }
+        out.writeByte(color);
+    }
+}
+
+RomChunk sprite(const std::string& name, int32_t w, int32_t h, int32_t frames, Lcg& rng) {
+    ByteWriter out;
+    out.writeByte(w);
+    out.writeByte(h);
+    out.writeInt32(frames);
+    for (int32_t f = 0; f < frames; ++f) {
+        out.writeInt32(100);
+        writePixels(out, w * h, rng);
+    }
+    out.writeUInt16(1);
+    out.writeUInt16(4);
+    out.writeString("walk");
+    out.writeInt32(0);
+    out.writeInt32(frames - 1);
+    out.writeInt8(0);
+    return RomChunk(RomChunk::SPRITE, name, block(out));
+}
+
+RomChunk tileset(Lcg& rng) {
+    ByteWriter out;
+    out.writeByte(8);
+    out.writeByte(8);
+    out.writeInt32(29);
+    writePixels(out, 29 * 64, rng);
+    return RomChunk(RomChunk::TILESET, "tiles", block(out));
+}
+
+RomChunk gridFont(const std::string& name) {
+    ByteWriter out;
+    out.writeByte(1);
+    out.writeByte(8);
+    out.writeByte(8);
+    out.writeByte(0);
+    std::string chars;
+    for (char c = ' '; c <= '~'; ++c) {
+        chars += c;
+    }
+    out.writeUInt16(static_cast<int32_t>(chars.size()));
+    out.writeString(chars);
+    return RomChunk(RomChunk::FONT, name, block(out));
+}
+
+// A tone with a little noise, 8-bit signed, mono.
+RomChunk sound(const std::string& name, int32_t frames, Lcg& rng) {
+    ByteWriter out;
+    out.writeByte(1);
+    out.writeInt32(44100);
+    out.writeByte(8);
+    out.writeInt32(frames);
+    for (int32_t i = 0; i < frames; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / frames;
+        const double tone = std::sin(i * 0.07) * 90 * fade;
+        out.writeInt8(static_cast<int32_t>(tone) + static_cast<int32_t>(rng.below(17)) - 8);
+    }
+    return RomChunk(RomChunk::AUDIO, name, block(out));
+}
+
+// A Tiled map of two 32 x 200 layers, as the level builder reads it.
+RomChunk tiledMap(const std::string& name, Lcg& rng) {
+    std::string json = R"({"width":32,"height":200,"tilewidth":8,"tileheight":8,"layers":[)";
+    for (int layer = 0; layer < 2; ++layer) {
+        json += layer == 0 ? "" : ",";
+        json += R"({"name":"layer)" + std::to_string(layer) + R"(","type":"tilelayer","data":[)";
+        for (int i = 0; i < 32 * 200; ++i) {
+            if (i > 0) {
+                json += ',';
+            }
+            json += std::to_string(rng.below(4) == 0 ? rng.below(30) : 14);
+        }
+        json += "]}";
+    }
+    json += "]}";
+    return morv::rom::DataChunk(name, std::make_shared<Bytes>(json.begin(), json.end()));
+}
+
+struct Image {
+    Bytes packed;
+    size_t inflatedSize = 0;
+};
+
+Image realisticImage() {
+    Lcg rng;
+    std::vector<int32_t> colors;
+    for (int i = 0; i < 29; ++i) {
+        colors.push_back(static_cast<int32_t>(rng.next() & 0xFFFFFF));
+    }
+    morv::rom::RomWriter writer(
+        morv::rom::PaletteChunk::encode("palette", morv::Palette::rgb8(colors)));
+    for (const char* font : {"kernal", "num", "russian"}) {
+        writer.add(sprite(std::string("font:") + font, 128, 48, 1, rng));
+        writer.add(gridFont(font));
+    }
+    for (int i = 0; i < 40; ++i) {
+        writer.add(sprite("sp_" + std::to_string(i), 16, 16, 1 + i % 4, rng));
+    }
+    writer.add(tileset(rng));
+    for (int i = 0; i < 10; ++i) {
+        writer.add(sound("snd_" + std::to_string(i), 4000 + 1000 * i, rng));
+    }
+    writer.add(tiledMap("intro.tmj", rng));
+    writer.add(tiledMap("second.tmj", rng));
+    Image image;
+    image.inflatedSize = writer.toBytes(false).size();
+    image.packed = writer.toBytes(true);
+    return image;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_RomFlashFromBytesVsInflate(benchmark::State& state) {
+    const Image image = realisticImage();
+    double inflateTime = 0;
+    double readTime = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            Bytes out(image.inflatedSize);
+            uLongf size = out.size();
+            uncompress(out.data(), &size, image.packed.data(), image.packed.size());
+            benchmark::DoNotOptimize(out.data());
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        auto rom = morv::rom::RomFlash::fromBytes(image.packed);
+        benchmark::DoNotOptimize(rom.get());
+        const auto t2 = std::chrono::steady_clock::now();
+        inflateTime += seconds(t1 - t0);
+        readTime += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t2 - t1));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["inflated_KiB"] = static_cast<double>(image.inflatedSize) / 1024;
+    state.counters["zlib_KiB"] = static_cast<double>(image.packed.size()) / 1024;
+    state.counters["inflate_us"] = inflateTime / n * 1e6;
+    state.counters["reader_us"] = readTime / n * 1e6;
+    state.counters["ratio"] = readTime / inflateTime;
+}
+BENCHMARK(BM_RomFlashFromBytesVsInflate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "tools/romtool/RomJson.h"
+
+#include "morv/audio/AudioData.h"
+
+#include <cstdio>
+
+namespace romtool {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string hexColor(int32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+json describePalette(const morv::Palette& palette) {
+    json colors = json::array();
+    for (const morv::Color32& c : palette.colors) {
+        colors.push_back(hexColor(c.hash));
+    }
+    return colors;
+}
+
+json describeData(const morv::DataMap& data) {
+    json list = json::array();
+    for (const auto& [name, bytes] : data) {
+        list.push_back({{"name", name}, {"bytes", bytes ? bytes->size() : 0}});
+    }
+    return list;
+}
+
+json describeAudio(const morv::AudioMap& audio) {
+    json list = json::array();
+    for (const auto& [name, sound] : audio) {
+        if (!sound) {
+            continue;
+        }
+        list.push_back({{"name", name},
+                        {"channels", sound->channels()},
+                        {"rate", sound->rate()},
+                        {"bitsPerSample", sound->bps()},
+                        {"frames", sound->length()}});
+    }
+    return list;
+}
+
+} // namespace
+
+json describeRom(const morv::Rom& rom) {
+    json out = json::object();
+    out["palette"] = describePalette(rom.palette);
+    out["sprites"] = json::array();
+    out["tilesets"] = json::array();
+    out["tilemaps"] = json::array();
+    out["fonts"] = json::array();
+    out["data"] = describeData(*rom.data);
+    out["audio"] = describeAudio(*rom.audio);
+    return out;
+}
+
+std::string dumpJson(const json& json) {
+    return json.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace romtool
