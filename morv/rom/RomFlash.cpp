@@ -4,6 +4,7 @@
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/DataChunk.h"
 #include "morv/rom/PaletteChunk.h"
+#include "morv/rom/TilesetChunk.h"
 #include "morv/tools/ByteReader.h"
 #include "morv/tools/Zlib.h"
 
@@ -49,6 +50,9 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
             continue; // a kind above 6: nothing this reader knows how to build
         }
         switch (chunk->chunkType) {
+        case RomChunk::TILESET:
+            (*content.tilesets)[chunk->name] = static_cast<TilesetChunk&>(*chunk).getTileset();
+            break;
         case RomChunk::DATA:
             (*content.data)[chunk->name] = static_cast<DataChunk&>(*chunk).getBytes();
             break;

@@ -10,7 +10,7 @@ namespace {
 
 void checkCount(int64_t n) {
     if (n < 0) {
-        throw Error(READ_OUT_OF_BOUNDS);
+        throw Error(OUTSIDE_BOUNDS);
     }
 }
 

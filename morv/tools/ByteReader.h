@@ -14,9 +14,9 @@ namespace morv::tools {
 
 using Bytes = std::vector<uint8_t>;
 
-// The reader's own error texts.
+// The reader's error for a read past the end; a negative count raises the
+// byte buffer's OUTSIDE_BOUNDS (morv/Error.h).
 inline constexpr const char* END_OF_INPUT = "Eof";
-inline constexpr const char* READ_OUT_OF_BOUNDS = "OutsideBounds";
 
 class ByteReader {
 public:
@@ -38,12 +38,12 @@ public:
     int32_t readInt32();
 
     // Full reads of exactly n bytes: fewer remaining raise END_OF_INPUT,
-    // a negative n READ_OUT_OF_BOUNDS.
+    // a negative n OUTSIDE_BOUNDS.
     Bytes readBytes(int64_t n);
     // The n bytes as a string of UTF-8 bytes, not validated.
     std::string readString(int64_t n);
     // A single read: copies up to n bytes, what remains when fewer do.
-    // A negative n raises READ_OUT_OF_BOUNDS; n > 0 with nothing left,
+    // A negative n raises OUTSIDE_BOUNDS; n > 0 with nothing left,
     // END_OF_INPUT.
     Bytes readUpTo(int64_t n);
 

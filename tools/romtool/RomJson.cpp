@@ -1,5 +1,6 @@
 #include "tools/romtool/RomJson.h"
 
+#include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
 
 #include <cstdio>
@@ -22,6 +23,20 @@ json describePalette(const morv::Palette& palette) {
         colors.push_back(hexColor(c.hash));
     }
     return colors;
+}
+
+json describeTilesets(const morv::TilesetMap& tilesets) {
+    json list = json::array();
+    for (const auto& [name, tileset] : tilesets) {
+        if (!tileset) {
+            continue;
+        }
+        list.push_back({{"name", name},
+                        {"tileWidth", tileset->tileWidth()},
+                        {"tileHeight", tileset->tileHeight()},
+                        {"count", tileset->numTiles()}});
+    }
+    return list;
 }
 
 json describeData(const morv::DataMap& data) {
@@ -53,7 +68,7 @@ json describeRom(const morv::Rom& rom) {
     json out = json::object();
     out["palette"] = describePalette(rom.palette);
     out["sprites"] = json::array();
-    out["tilesets"] = json::array();
+    out["tilesets"] = describeTilesets(*rom.tilesets);
     out["tilemaps"] = json::array();
     out["fonts"] = json::array();
     out["data"] = describeData(*rom.data);

@@ -2,16 +2,18 @@
 // zlib inflating the same bytes alone, in the same run. The ratio counter is
 // the reader's time over the inflate's; the target is at most 1.5.
 
+#include "bench/support/Baseline.h"
+#include "morv/Tileset.h"
 #include "morv/rom/DataChunk.h"
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomWriter.h"
+#include "morv/rom/TilesetChunk.h"
 #include "morv/tools/ByteWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -70,12 +72,9 @@ RomChunk sprite(const std::string& name, int32_t w, int32_t h, int32_t frames, L
 }
 
 RomChunk tileset(Lcg& rng) {
-    ByteWriter out;
-    out.writeByte(8);
-    out.writeByte(8);
-    out.writeInt32(29);
-    writePixels(out, 29 * 64, rng);
-    return RomChunk(RomChunk::TILESET, "tiles", block(out));
+    ByteWriter pixels;
+    writePixels(pixels, 29 * 64, rng);
+    return morv::rom::TilesetChunk::encode("tiles", morv::Tileset(8, 8, block(pixels)));
 }
 
 RomChunk gridFont(const std::string& name) {
@@ -158,36 +157,22 @@ Image realisticImage() {
     return image;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 void BM_RomFlashFromBytesVsInflate(benchmark::State& state) {
     const Image image = realisticImage();
-    double inflateTime = 0;
-    double readTime = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
+    bench::compareWithBaseline(
+        state,
+        [&] {
+            auto rom = morv::rom::RomFlash::fromBytes(image.packed);
+            benchmark::DoNotOptimize(rom.get());
+        },
+        [&] {
             Bytes out(image.inflatedSize);
             uLongf size = out.size();
             uncompress(out.data(), &size, image.packed.data(), image.packed.size());
             benchmark::DoNotOptimize(out.data());
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        auto rom = morv::rom::RomFlash::fromBytes(image.packed);
-        benchmark::DoNotOptimize(rom.get());
-        const auto t2 = std::chrono::steady_clock::now();
-        inflateTime += seconds(t1 - t0);
-        readTime += seconds(t2 - t1);
-        state.SetIterationTime(seconds(t2 - t1));
-    }
-    const double n = static_cast<double>(state.iterations());
+        });
     state.counters["inflated_KiB"] = static_cast<double>(image.inflatedSize) / 1024;
     state.counters["zlib_KiB"] = static_cast<double>(image.packed.size()) / 1024;
-    state.counters["inflate_us"] = inflateTime / n * 1e6;
-    state.counters["reader_us"] = readTime / n * 1e6;
-    state.counters["ratio"] = readTime / inflateTime;
 }
 BENCHMARK(BM_RomFlashFromBytesVsInflate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "morv/rom/RomFlash.h"
 
+#include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
 #include "morv/tools/Zlib.h"
 #include "tests/support/ErrorOf.h"
@@ -40,10 +41,17 @@ TEST(RomFlash, ReadsTheWorkedExample) {
         << "a bare image read as zlib fails in the inflater";
 }
 
-TEST(RomFlash, ReadsDataAndAudioOfTheEveryKindImage) {
+TEST(RomFlash, ReadsTheEveryKindImage) {
     auto rom = readRaw(test::rom::everyKind());
     ASSERT_EQ(rom->palette.numColors(), 2);
     EXPECT_EQ(rom->palette.get(2)->hash, 0x112233);
+
+    const morv::Tileset& ts = *rom->tilesets->at("ts");
+    EXPECT_EQ(ts.tileWidth(), 2);
+    EXPECT_EQ(ts.tileHeight(), 2);
+    EXPECT_EQ(ts.numTiles(), 2);
+    EXPECT_EQ(ts.getIndex(1, 1, 1), 8);
+
     EXPECT_EQ(*rom->data->at("d"), (Bytes{'a', 'b', 'c'}));
     const morv::audio::AudioData& a = *rom->audio->at("a");
     EXPECT_EQ(a.channels(), 2);
@@ -130,6 +138,17 @@ TEST(RomFlash, MalformedImages) {
               {0x06, 0x00, 0x0A, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
               {0xFF, 0xFF, 0xFF, 0xFF}}),
          "OutsideBounds"},
+        {"tile pixels cut short",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x09, 0, 0, 0, 2, 2, 1, 0, 0, 0, 1, 2, 3}}), "Eof"},
+        {"tile count far past the pixels",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         "Eof"},
+        {"negative tile count",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 8, 8, 0xFF, 0xFF, 0xFF, 0xFF}}),
+         "OutsideBounds"},
+        {"tile width 0, huge count",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         "Mod by 0 Error."},
         {"audio header cut short", cat({MAGIC, PALETTE, {0x06, 0x00, 0x03, 0, 0, 0, 1, 2, 3}}),
          "Eof"},
     };

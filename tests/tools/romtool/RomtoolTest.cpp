@@ -110,6 +110,8 @@ TEST(RomtoolInfo, ReadsZlibWrappedImagesByDefault) {
     ASSERT_EQ(r.status, 0) << r.err;
     const json info = json::parse(r.out);
     EXPECT_EQ(info["palette"], json::array({"#FF8000", "#112233"}));
+    EXPECT_EQ(info["tilesets"],
+              json::parse(R"([{"name": "ts", "tileWidth": 2, "tileHeight": 2, "count": 2}])"));
     EXPECT_EQ(info["data"], json::parse(R"([{"name": "d", "bytes": 3}])"));
     EXPECT_EQ(info["audio"], json::parse(R"([{"name": "a", "channels": 2, "rate": 44100,
                                "bitsPerSample": 16, "frames": 2}])"));
