@@ -4,6 +4,7 @@
 
 #include "fuzz/RomFlashFuzz.h"
 #include "morv/Error.h"
+#include "morv/Font.h"
 #include "morv/audio/AudioData.h"
 #include "morv/audio/AudioDataStream.h"
 #include "morv/rom/RomFlash.h"
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             while (stream.hasNext()) {
                 stream.next();
             }
+        }
+        for (const auto& [name, font] : *rom->fonts) {
+            font->measure(u"Az \u0416\n");
         }
     } catch (const morv::Error&) {
     }

@@ -3,7 +3,10 @@
 #include "morv/Error.h"
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/DataChunk.h"
+#include "morv/rom/FontChunk.h"
 #include "morv/rom/PaletteChunk.h"
+#include "morv/rom/SpriteChunk.h"
+#include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/ByteReader.h"
 #include "morv/tools/Zlib.h"
@@ -19,6 +22,16 @@ std::string hexByte(int32_t value) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value & 0xFF));
     return text;
+}
+
+// A font takes its glyph sheet from the sprites read so far. A font of an
+// unknown type yields nothing and is skipped, so fonts never holds null.
+void storeFont(const FontChunk& chunk, const SpriteMap& sprites, FontMap& fonts) {
+    const auto sheet = sprites.find(FontChunk::SHEET_PREFIX + chunk.name);
+    auto font = chunk.getFont(sheet != sprites.end() ? sheet->second : nullptr);
+    if (font) {
+        fonts[chunk.name] = std::move(font);
+    }
 }
 
 } // namespace
@@ -52,6 +65,16 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
         switch (chunk->chunkType) {
         case RomChunk::TILESET:
             (*content.tilesets)[chunk->name] = static_cast<TilesetChunk&>(*chunk).getTileset();
+            break;
+        case RomChunk::TILEMAP:
+            (*content.tilemaps)[chunk->name] =
+                static_cast<TilemapChunk&>(*chunk).getTilemap(*content.tilesets);
+            break;
+        case RomChunk::SPRITE:
+            (*content.sprites)[chunk->name] = static_cast<SpriteChunk&>(*chunk).getSprite();
+            break;
+        case RomChunk::FONT:
+            storeFont(static_cast<FontChunk&>(*chunk), *content.sprites, *content.fonts);
             break;
         case RomChunk::DATA:
             (*content.data)[chunk->name] = static_cast<DataChunk&>(*chunk).getBytes();

@@ -29,7 +29,8 @@ public:
     // maps; absent ones are created. Errors: the inflater's, the byte
     // reader's end-of-input and out-of-bounds errors, "Invalid magic
     // number", "First chunk in the ROM must be Palette (0x00). Got: 0xKK",
-    // and the decoders' own.
+    // and the decoders' own. Chunks of a kind above 6, and fonts of a type
+    // other than glyph table or grid, are skipped.
     static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
                                           const RomContent& maps = {});
 

@@ -1,5 +1,8 @@
 #include "tools/romtool/RomJson.h"
 
+#include "morv/Font.h"
+#include "morv/Sprite.h"
+#include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
 
@@ -23,6 +26,63 @@ json describePalette(const morv::Palette& palette) {
         colors.push_back(hexColor(c.hash));
     }
     return colors;
+}
+
+json describeSprites(const morv::SpriteMap& sprites) {
+    json list = json::array();
+    for (const auto& [name, sprite] : sprites) {
+        if (!sprite) {
+            continue;
+        }
+        json animations = json::array();
+        for (const auto& [animation, range] : sprite->animations) {
+            animations.push_back(animation);
+        }
+        list.push_back({{"name", name},
+                        {"width", sprite->width()},
+                        {"height", sprite->height()},
+                        {"frames", sprite->frames().size()},
+                        {"animations", animations}});
+    }
+    return list;
+}
+
+// The tile set is named by the Rom entry that holds it; null when the map
+// has none, or one the Rom does not hold.
+json tilesetName(const morv::Rom& rom, const std::shared_ptr<morv::Tileset>& tileset) {
+    for (const auto& [name, candidate] : *rom.tilesets) {
+        if (tileset && candidate == tileset) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+json describeTilemaps(const morv::Rom& rom) {
+    json list = json::array();
+    for (const auto& [name, map] : *rom.tilemaps) {
+        if (!map) {
+            continue;
+        }
+        list.push_back({{"name", name},
+                        {"tileset", tilesetName(rom, map->tileset)},
+                        {"hTiles", map->hTiles()},
+                        {"vTiles", map->vTiles()}});
+    }
+    return list;
+}
+
+json describeFonts(const morv::FontMap& fonts) {
+    json list = json::array();
+    for (const auto& [name, font] : fonts) {
+        if (!font) {
+            continue;
+        }
+        list.push_back({{"name", name},
+                        {"lineHeight", font->lineHeight},
+                        {"glyphs", font->characters.size()}});
+    }
+    return list;
 }
 
 json describeTilesets(const morv::TilesetMap& tilesets) {
@@ -67,10 +127,10 @@ json describeAudio(const morv::AudioMap& audio) {
 json describeRom(const morv::Rom& rom) {
     json out = json::object();
     out["palette"] = describePalette(rom.palette);
-    out["sprites"] = json::array();
+    out["sprites"] = describeSprites(*rom.sprites);
     out["tilesets"] = describeTilesets(*rom.tilesets);
-    out["tilemaps"] = json::array();
-    out["fonts"] = json::array();
+    out["tilemaps"] = describeTilemaps(rom);
+    out["fonts"] = describeFonts(*rom.fonts);
     out["data"] = describeData(*rom.data);
     out["audio"] = describeAudio(*rom.audio);
     return out;

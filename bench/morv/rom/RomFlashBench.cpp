@@ -3,11 +3,16 @@
 // the reader's time over the inflate's; the target is at most 1.5.
 
 #include "bench/support/Baseline.h"
+#include "morv/Sprite.h"
 #include "morv/Tileset.h"
+#include "morv/audio/AudioData.h"
+#include "morv/rom/AudioChunk.h"
 #include "morv/rom/DataChunk.h"
+#include "morv/rom/FontChunk.h"
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomWriter.h"
+#include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/ByteWriter.h"
 
@@ -54,21 +59,14 @@ void writePixels(ByteWriter& out, int32_t count, Lcg& rng) {
 }
 
 RomChunk sprite(const std::string& name, int32_t w, int32_t h, int32_t frames, Lcg& rng) {
-    ByteWriter out;
-    out.writeByte(w);
-    out.writeByte(h);
-    out.writeInt32(frames);
+    morv::Sprite picture(name, w, h);
     for (int32_t f = 0; f < frames; ++f) {
-        out.writeInt32(100);
-        writePixels(out, w * h, rng);
+        ByteWriter pixels;
+        writePixels(pixels, w * h, rng);
+        picture.add_frame(pixels.take(), 100);
     }
-    out.writeUInt16(1);
-    out.writeUInt16(4);
-    out.writeString("walk");
-    out.writeInt32(0);
-    out.writeInt32(frames - 1);
-    out.writeInt8(0);
-    return RomChunk(RomChunk::SPRITE, name, block(out));
+    picture.add_animation("walk", 0, frames - 1, 0);
+    return morv::rom::SpriteChunk::encode(name, picture);
 }
 
 RomChunk tileset(Lcg& rng) {
@@ -78,33 +76,22 @@ RomChunk tileset(Lcg& rng) {
 }
 
 RomChunk gridFont(const std::string& name) {
-    ByteWriter out;
-    out.writeByte(1);
-    out.writeByte(8);
-    out.writeByte(8);
-    out.writeByte(0);
     std::string chars;
-    for (char c = ' '; c <= '~'; ++c) {
-        chars += c;
+    for (int c = ' '; c <= '~'; ++c) {
+        chars += static_cast<char>(c);
     }
-    out.writeUInt16(static_cast<int32_t>(chars.size()));
-    out.writeString(chars);
-    return RomChunk(RomChunk::FONT, name, block(out));
+    return morv::rom::FontChunk::grid(name, 8, 8, 0, chars);
 }
 
 // A tone with a little noise, 8-bit signed, mono.
 RomChunk sound(const std::string& name, int32_t frames, Lcg& rng) {
-    ByteWriter out;
-    out.writeByte(1);
-    out.writeInt32(44100);
-    out.writeByte(8);
-    out.writeInt32(frames);
+    ByteWriter samples;
     for (int32_t i = 0; i < frames; ++i) {
         const double fade = 1.0 - static_cast<double>(i) / frames;
         const double tone = std::sin(i * 0.07) * 90 * fade;
-        out.writeInt8(static_cast<int32_t>(tone) + static_cast<int32_t>(rng.below(17)) - 8);
+        samples.writeInt8(static_cast<int32_t>(tone) + static_cast<int32_t>(rng.below(17)) - 8);
     }
-    return RomChunk(RomChunk::AUDIO, name, block(out));
+    return morv::rom::AudioChunk::encode(name, morv::audio::AudioData(1, 44100, 8, block(samples)));
 }
 
 // A Tiled map of two 32 x 200 layers, as the level builder reads it.

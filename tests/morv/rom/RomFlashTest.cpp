@@ -1,5 +1,8 @@
 #include "morv/rom/RomFlash.h"
 
+#include "morv/Font.h"
+#include "morv/Sprite.h"
+#include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
 #include "morv/tools/Zlib.h"
@@ -52,6 +55,43 @@ TEST(RomFlash, ReadsTheEveryKindImage) {
     EXPECT_EQ(ts.numTiles(), 2);
     EXPECT_EQ(ts.getIndex(1, 1, 1), 8);
 
+    const morv::Tilemap& tm = *rom->tilemaps->at("tm");
+    EXPECT_EQ(tm.tileset, rom->tilesets->at("ts")) << "the tile set read before it";
+    EXPECT_EQ(tm.x, 5);
+    EXPECT_EQ(tm.y, -6);
+    EXPECT_EQ(tm.hTiles(), 2);
+    EXPECT_EQ(tm.vTiles(), 1);
+    EXPECT_EQ(tm.get(0, 0)->index, 1);
+    EXPECT_TRUE(tm.get(0, 0)->flipX);
+    EXPECT_TRUE(tm.get(1, 0)->flipY);
+    EXPECT_TRUE(tm.get(1, 0)->rot90cw);
+
+    const auto& sheet = rom->sprites->at("font:g");
+    EXPECT_EQ(sheet->name, "font:g");
+    EXPECT_EQ(sheet->width(), 4);
+    EXPECT_EQ(sheet->height(), 2);
+    ASSERT_EQ(sheet->frames().size(), 1u);
+    EXPECT_EQ(sheet->frames()[0].duration, 100);
+    EXPECT_EQ(sheet->get(0, 3, 1), 8);
+    EXPECT_EQ(sheet->animations.at("idle").direction, 2);
+
+    const morv::Font& grid = *rom->fonts->at("g");
+    EXPECT_EQ(grid.sprite, sheet) << "the sheet is the sprite font:g";
+    EXPECT_EQ(grid.lineHeight, 2);
+    EXPECT_EQ(grid.characters.at('B').x, 2);
+    EXPECT_EQ(grid.characters.at('B').xadvance, 3);
+
+    const morv::Font& table = *rom->fonts->at("t");
+    EXPECT_EQ(table.sprite, nullptr) << "no sprite font:t";
+    EXPECT_EQ(table.base, 5);
+    EXPECT_EQ(table.lineHeight, 7);
+    const morv::FontGlyph& glyph = table.characters.at('A');
+    EXPECT_EQ(glyph.x, 2);
+    EXPECT_EQ(glyph.xoffset, -1);
+    EXPECT_EQ(glyph.yoffset, 1);
+    EXPECT_EQ(glyph.xadvance, 3);
+    EXPECT_EQ(glyph.width, 2);
+
     EXPECT_EQ(*rom->data->at("d"), (Bytes{'a', 'b', 'c'}));
     const morv::audio::AudioData& a = *rom->audio->at("a");
     EXPECT_EQ(a.channels(), 2);
@@ -81,6 +121,48 @@ TEST(RomFlash, NamesAndOrder) {
     EXPECT_EQ(rom->audio->count("x"), 1u) << "kinds have their own names";
     EXPECT_TRUE(rom->data->at("")->empty());
     EXPECT_EQ(rom->data->size(), 2u) << "a chunk of kind 9 is skipped";
+}
+
+// Chunks of the kinds that depend on earlier ones.
+const Bytes TILESET_T = {0x01, 0x01, 't', 0x06, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+const Bytes TILEMAP_M = {0x02, 0x01, 'm', 0x12, 0, 0, 0, 0x01, 't', 0, 0, 0, 0,
+                         0,    0,    0,   0,    0, 0, 0, 0,    0,   0, 0, 0};
+const Bytes SHEET_F = cat({{0x03, 0x06, 'f', 'o', 'n', 't', ':', 'f', 0x0D, 0, 0, 0},
+                           {1, 1, 1, 0, 0, 0}, // 1 x 1, one frame
+                           {0, 0, 0, 0, 1},    // 0 ms, pixel 1
+                           {0, 0}});           // no animations
+const Bytes TABLE_F = {0x04, 0x01, 'f', 0x05, 0, 0, 0, 0x00, 0x01, 0x02, 0x00, 0x00};
+
+TEST(RomFlash, LaterChunksDoNotReachBack) {
+    auto rom = readRaw(cat({MAGIC, PALETTE, TILEMAP_M, TILESET_T, TABLE_F, SHEET_F}));
+    EXPECT_EQ(rom->tilemaps->at("m")->tileset, nullptr) << "tile set read after the map";
+    EXPECT_EQ(rom->fonts->at("f")->sprite, nullptr) << "sheet read after the font";
+    EXPECT_EQ(rom->sprites->count("font:f"), 1u) << "the sheet still lands in sprites";
+
+    auto inOrder = readRaw(cat({MAGIC, PALETTE, TILESET_T, TILEMAP_M, SHEET_F, TABLE_F}));
+    EXPECT_EQ(inOrder->tilemaps->at("m")->tileset, inOrder->tilesets->at("t"));
+    EXPECT_EQ(inOrder->fonts->at("f")->sprite, inOrder->sprites->at("font:f"));
+}
+
+TEST(RomFlash, SuppliedMapsStandInForMissingChunks) {
+    morv::RomContent maps;
+    maps.sprites = std::make_shared<morv::SpriteMap>();
+    maps.tilesets = std::make_shared<morv::TilesetMap>();
+    (*maps.sprites)["font:f"] = std::make_shared<morv::Sprite>("font:f", 8, 8);
+    (*maps.tilesets)["t"] = std::make_shared<morv::Tileset>(8, 8);
+    auto rom = RomFlash::fromBytes(cat({MAGIC, PALETTE, TILEMAP_M, TABLE_F}), false, maps);
+    EXPECT_EQ(rom->sprites, maps.sprites);
+    EXPECT_EQ(rom->fonts->at("f")->sprite, (*maps.sprites)["font:f"]);
+    EXPECT_EQ(rom->tilemaps->at("m")->tileset, (*maps.tilesets)["t"]);
+}
+
+TEST(RomFlash, FontsOfAnUnknownTypeAreSkipped) {
+    const Bytes unknown = {0x04, 0x01, 'f', 0x01, 0, 0, 0, 0x07};
+    auto rom = readRaw(cat({MAGIC, PALETTE, unknown}));
+    EXPECT_TRUE(rom->fonts->empty()) << "no null entry";
+    auto kept = readRaw(cat({MAGIC, PALETTE, TABLE_F, unknown}));
+    ASSERT_EQ(kept->fonts->count("f"), 1u) << "an earlier font of that name stays";
+    EXPECT_NE(kept->fonts->at("f"), nullptr);
 }
 
 TEST(RomFlash, AddsToTheMapsItIsGiven) {
@@ -149,6 +231,15 @@ TEST(RomFlash, MalformedImages) {
         {"tile width 0, huge count",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
          "Mod by 0 Error."},
+        {"tile map lines past the limit",
+         cat({MAGIC, PALETTE, {0x02, 0x00, 0x11, 0, 0, 0, 0, 0, 0, 0, 0,   0,
+                               0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x7F}}),
+         "Invalid tile map size: 0 x 2130706432"},
+        {"sprite frames far past the payload",
+         cat({MAGIC, PALETTE, {0x03, 0x00, 0x06, 0, 0, 0, 16, 16, 0xFF, 0xFF, 0xFF, 0x7F}}), "Eof"},
+        {"grid font without its sheet",
+         cat({MAGIC, PALETTE, {0x04, 0x01, 'k', 0x07, 0, 0, 0, 1, 8, 8, 0, 1, 0, 'a'}}),
+         "Missing glyph sheet font:k for grid font k"},
         {"audio header cut short", cat({MAGIC, PALETTE, {0x06, 0x00, 0x03, 0, 0, 0, 1, 2, 3}}),
          "Eof"},
     };

@@ -1,10 +1,16 @@
 #include "morv/rom/RomWriter.h"
 
+#include "morv/Font.h"
+#include "morv/Sprite.h"
+#include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/DataChunk.h"
+#include "morv/rom/FontChunk.h"
 #include "morv/rom/RomFlash.h"
+#include "morv/rom/SpriteChunk.h"
+#include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/Zlib.h"
 #include "tests/support/ErrorOf.h"
@@ -35,6 +41,13 @@ TEST(RomWriter, RoundTripsEveryKindItEncodes) {
     RomWriter writer(PaletteChunk::encode("p", Palette::rgb8({0x010203, 0xFFFFFF})));
     writer.add(
         morv::rom::TilesetChunk::encode("ts", morv::Tileset(2, 1, block({1, 2, 3, 4, 5, 6}))));
+    morv::Tilemap map(nullptr, 1, 1);
+    map.set(0, 0, 2, true);
+    writer.add(morv::rom::TilemapChunk::encode("m", "ts", map));
+    morv::Sprite sheet("font:g", 4, 2);
+    sheet.add_frame({0, 1, 1, 0, 1, 0, 0, 1}, 0);
+    writer.add(morv::rom::SpriteChunk::encode("font:g", sheet));
+    writer.add(morv::rom::FontChunk::grid("g", 2, 2, 1, "xy"));
     writer.add(morv::rom::DataChunk("d", block({'{', '}'})));
     writer.add(morv::rom::AudioChunk::encode(
         "a", morv::audio::AudioData(2, 22050, 24, block({0, 0, 0x80, 1, 0, 0}))));
@@ -44,6 +57,14 @@ TEST(RomWriter, RoundTripsEveryKindItEncodes) {
         const morv::Tileset& ts = *rom->tilesets->at("ts");
         EXPECT_EQ(ts.numTiles(), 3);
         EXPECT_EQ(*ts.tilesData(), (Bytes{1, 2, 3, 4, 5, 6}));
+        const morv::Tilemap& m = *rom->tilemaps->at("m");
+        EXPECT_EQ(m.tileset, rom->tilesets->at("ts"));
+        EXPECT_EQ(m.get(0, 0)->index, 2);
+        EXPECT_TRUE(m.get(0, 0)->flipX);
+        EXPECT_EQ(rom->sprites->at("font:g")->frames()[0].data, sheet.frames()[0].data);
+        const morv::Font& g = *rom->fonts->at("g");
+        EXPECT_EQ(g.sprite, rom->sprites->at("font:g"));
+        EXPECT_EQ(g.characters.at('y').x, 2);
         EXPECT_EQ(*rom->data->at("d"), (Bytes{'{', '}'}));
         const morv::audio::AudioData& a = *rom->audio->at("a");
         EXPECT_EQ(a.channels(), 2);

@@ -110,6 +110,12 @@ TEST(RomtoolInfo, ReadsZlibWrappedImagesByDefault) {
     ASSERT_EQ(r.status, 0) << r.err;
     const json info = json::parse(r.out);
     EXPECT_EQ(info["palette"], json::array({"#FF8000", "#112233"}));
+    EXPECT_EQ(info["sprites"], json::parse(R"([{"name": "font:g", "width": 4, "height": 2,
+                                                "frames": 1, "animations": ["idle"]}])"));
+    EXPECT_EQ(info["tilemaps"], json::parse(R"([{"name": "tm", "tileset": "ts",
+                                                 "hTiles": 2, "vTiles": 1}])"));
+    EXPECT_EQ(info["fonts"], json::parse(R"([{"name": "g", "lineHeight": 2, "glyphs": 2},
+                              {"name": "t", "lineHeight": 7, "glyphs": 1}])"));
     EXPECT_EQ(info["tilesets"],
               json::parse(R"([{"name": "ts", "tileWidth": 2, "tileHeight": 2, "count": 2}])"));
     EXPECT_EQ(info["data"], json::parse(R"([{"name": "d", "bytes": 3}])"));
