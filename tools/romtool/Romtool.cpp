@@ -1,6 +1,8 @@
 #include "tools/romtool/Romtool.h"
 
+#include "tools/romtool/EmbedCommand.h"
 #include "tools/romtool/InfoCommand.h"
+#include "tools/romtool/PackCommand.h"
 
 #include <exception>
 #include <ostream>
@@ -13,6 +15,10 @@ namespace {
 constexpr Command COMMANDS[] = {
     {"info", "[--raw] FILE", "print what the image FILE holds as JSON (--raw: not zlib-wrapped)",
      runInfo},
+    {"pack", "[--raw] MANIFEST OUT",
+     "pack the sources that MANIFEST lists into the image OUT (--raw: not zlib-wrapped)", runPack},
+    {"embed", "IMAGE OUT", "write OUT, the C++ source that compiles the image IMAGE into a program",
+     runEmbed},
 };
 
 void printUsage(std::ostream& err) {

@@ -1,0 +1,91 @@
+#include "tests/support/PackFixture.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace test::pack {
+
+PackFixture::PackFixture() {
+    std::random_device seed;
+    _dir = std::filesystem::temp_directory_path() /
+           ("romtool-pack-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(_dir);
+}
+
+PackFixture::~PackFixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_dir, ignored);
+}
+
+void PackFixture::writeText(std::string_view name, std::string_view text) const {
+    writeBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void PackFixture::writeBytes(std::string_view name, const std::vector<uint8_t>& bytes) const {
+    const std::filesystem::path file = path(name);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+void PackFixture::writePng(std::string_view name, int width, int height,
+                           const std::vector<Rgba>& pixels) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    const std::filesystem::path file = path(name);
+    std::filesystem::create_directories(file.parent_path());
+    if (!png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("cannot write test PNG: ") + image.message);
+    }
+}
+
+void PackFixture::writeFilledPng(std::string_view name, int width, int height, Rgba colour) const {
+    writePng(name, width, height, std::vector<Rgba>(static_cast<size_t>(width * height), colour));
+}
+
+void PackFixture::writePalette() const {
+    writeText("palette.gpl", "GIMP Palette\nName: Test\n#\n  0   0   0 black\n"
+                             "255   0   0 red\n255 255 255 white\n");
+}
+
+std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                         const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out;
+    const auto u16 = [&](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<uint8_t>(t[i]));
+        }
+    };
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    tag("RIFF");
+    u32(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(formatTag);
+    u16(channels);
+    u32(rate);
+    u32(rate * block);
+    u16(block);
+    u16(bits);
+    tag("data");
+    u32(static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+} // namespace test::pack

@@ -1,0 +1,51 @@
+#pragma once
+
+// A scratch folder of cartridge sources for the pack tests: PNGs written with
+// libpng, WAV and text files written byte for byte. Removed on destruction.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test::pack {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+class PackFixture {
+public:
+    PackFixture();
+    ~PackFixture();
+    PackFixture(const PackFixture&) = delete;
+    PackFixture& operator=(const PackFixture&) = delete;
+
+    const std::filesystem::path& dir() const { return _dir; }
+    std::filesystem::path path(std::string_view name) const { return _dir / name; }
+
+    void writeText(std::string_view name, std::string_view text) const;
+    void writeBytes(std::string_view name, const std::vector<uint8_t>& bytes) const;
+    // width x height pixels, row by row.
+    void writePng(std::string_view name, int width, int height,
+                  const std::vector<Rgba>& pixels) const;
+    // A picture filled with one colour.
+    void writeFilledPng(std::string_view name, int width, int height, Rgba colour) const;
+
+    // The palette file "palette.gpl" with the colours of PALETTE.
+    void writePalette() const;
+    static constexpr Rgba BLACK{0, 0, 0, 255};
+    static constexpr Rgba RED{255, 0, 0, 255};
+    static constexpr Rgba WHITE{255, 255, 255, 255};
+    static constexpr Rgba CLEAR{0, 0, 0, 0};
+
+private:
+    std::filesystem::path _dir;
+};
+
+// A RIFF WAVE file: the "fmt " chunk from the given fields, then `data`.
+std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                         const std::vector<uint8_t>& data);
+
+} // namespace test::pack

@@ -1,0 +1,147 @@
+#include "tools/pack/Packer.h"
+
+#include "morv/rom/RomChunk.h"
+
+#include "tests/support/ErrorOf.h"
+#include "tests/support/PackFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using romtool::Manifest;
+using romtool::Packer;
+using test::errorOf;
+using test::pack::PackFixture;
+using test::pack::Rgba;
+using test::pack::wav;
+
+constexpr Rgba K = PackFixture::BLACK;
+constexpr Rgba R = PackFixture::RED;
+constexpr Rgba W = PackFixture::WHITE;
+constexpr Rgba T = PackFixture::CLEAR;
+
+class PackerTest : public ::testing::Test {
+protected:
+    std::vector<morv::rom::RomChunk> pack(const std::string& chunks) {
+        fixture.writeText(
+            "cartridge.json",
+            R"({"chunks": [{"kind": "palette", "name": "palette", "file": "palette.gpl"})" +
+                chunks + "]}");
+        return Packer::pack(Manifest::read(fixture.path("cartridge.json")));
+    }
+    std::string packError(const std::string& chunks) {
+        return errorOf([&] { pack(chunks); });
+    }
+
+    void SetUp() override { fixture.writePalette(); }
+
+    PackFixture fixture;
+};
+
+TEST_F(PackerTest, BuildsEveryKindsPayloadFromItsSource) {
+    fixture.writePng("s.png", 3, 2, {K, R, W, T, W, R});
+    fixture.writePng("font.png", 4, 2, {W, T, T, W, T, W, W, T});
+    fixture.writePng("tiles.png", 4, 2, {K, K, R, R, K, K, R, W});
+    fixture.writeText("map.tmj", "{}");
+    fixture.writeBytes("a.wav", wav(1, 1, 44100, 8, {0x80, 0x00}));
+    const auto chunks = pack(R"(,
+        {"kind": "sprite", "name": "s", "file": "s.png", "duration": 7},
+        {"kind": "sprite", "name": "font:f", "file": "font.png"},
+        {"kind": "font", "name": "f", "cellWidth": 2, "cellHeight": 2, "spacing": 1, "characters": "aб"},
+        {"kind": "tileset", "name": "tiles", "file": "tiles.png", "tileWidth": 2, "tileHeight": 2},
+        {"kind": "data", "name": "map.tmj", "file": "map.tmj"},
+        {"kind": "audio", "name": "a", "file": "a.wav"})");
+    ASSERT_EQ(chunks.size(), 7u);
+    EXPECT_EQ(chunks[0].chunkType, morv::rom::RomChunk::PALETTE);
+    EXPECT_EQ(*chunks[0].data, (std::vector<uint8_t>{3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(chunks[1].chunkType, morv::rom::RomChunk::SPRITE);
+    EXPECT_EQ(chunks[1].name, "s");
+    EXPECT_EQ(*chunks[1].data,
+              (std::vector<uint8_t>{3, 2, 1, 0, 0, 0, 7, 0, 0, 0, // one frame of 7 ms
+                                    1, 2, 3, 0, 3, 2, 0, 0}));
+    EXPECT_EQ(chunks[3].chunkType, morv::rom::RomChunk::FONT);
+    EXPECT_EQ(*chunks[3].data, (std::vector<uint8_t>{1, 2, 2, 1, 3, 0, 'a', 0xD0, 0xB1}));
+    EXPECT_EQ(chunks[4].chunkType, morv::rom::RomChunk::TILESET);
+    // Two tiles, each cut out of the sheet and stored row by row.
+    EXPECT_EQ(*chunks[4].data, (std::vector<uint8_t>{2, 2, 2, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3}));
+    EXPECT_EQ(chunks[5].chunkType, morv::rom::RomChunk::DATA);
+    EXPECT_EQ(*chunks[5].data, (std::vector<uint8_t>{'{', '}'}));
+    EXPECT_EQ(chunks[6].chunkType, morv::rom::RomChunk::AUDIO);
+    EXPECT_EQ(*chunks[6].data,
+              (std::vector<uint8_t>{1, 0x44, 0xAC, 0, 0, 8, 2, 0, 0, 0, 0x00, 0x80}));
+}
+
+TEST_F(PackerTest, ErrorsNameTheAssetAndWhereItIsWrong) {
+    fixture.writePng("ok.png", 2, 2, {K, K, K, K});
+    fixture.writePng("stray.png", 3, 2, {K, K, K, K, K, Rgba{1, 2, 3, 255}});
+    fixture.writePng("half.png", 1, 1, {Rgba{0, 0, 0, 128}});
+    fixture.writeFilledPng("wide.png", 256, 1, K);
+    fixture.writeFilledPng("sheet.png", 20, 16, K);
+    fixture.writeText("broken.png", "not a picture");
+    fixture.writeBytes("three.wav", wav(1, 3, 8000, 8, {0, 0, 0}));
+    fixture.writeBytes("float.wav", wav(3, 1, 8000, 32, {0, 0, 0, 0}));
+    const std::string dir = fixture.dir().string();
+    struct Case {
+        std::string chunks;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"(, {"kind": "sprite", "name": "gone", "file": "gone.png"})",
+         "sprite \"gone\": cannot read " + dir + "/gone.png: No such file or directory"},
+        {R"(, {"kind": "data", "name": "d", "file": "missing.tmj"})",
+         "data \"d\": cannot read " + dir + "/missing.tmj: No such file or directory"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "stray.png"})",
+         "sprite \"s\": " + dir +
+             "/stray.png: pixel (2, 1) has the colour #010203, which is not in the palette"},
+        {R"(, {"kind": "tileset", "name": "t", "file": "stray.png", "tileWidth": 1, "tileHeight": 1})",
+         "tileset \"t\": " + dir +
+             "/stray.png: pixel (2, 1) has the colour #010203, which is not in the palette"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "half.png"})",
+         "sprite \"s\": " + dir +
+             "/half.png: pixel (0, 0) is partly transparent (alpha 128); pixels must be opaque "
+             "or fully transparent"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "wide.png"})",
+         "sprite \"s\": " + dir + "/wide.png: 256 x 1 pixels; a sprite is at most 255 x 255"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "broken.png"})",
+         "sprite \"s\": " + dir + "/broken.png: not a readable PNG ("},
+        {R"(, {"kind": "sprite", "name": "font:f", "file": "sheet.png"},
+              {"kind": "font", "name": "f", "cellWidth": 8, "cellHeight": 8, "characters": "a"})",
+         "font \"f\": the sheet of 20 x 16 pixels is not a whole number of cells of 8 x 8"},
+        {R"(, {"kind": "sprite", "name": "font:f", "file": "ok.png"},
+              {"kind": "font", "name": "f", "cellWidth": 1, "cellHeight": 1, "characters": "abcde"})",
+         "font \"f\": 5 characters for 4 cells of the sheet"},
+        {R"(, {"kind": "sprite", "name": "font:f", "file": "ok.png"},
+              {"kind": "font", "name": "f", "cellWidth": 1, "cellHeight": 1, "characters": "aba"})",
+         "font \"f\": the character U+0061 appears twice"},
+        {R"(, {"kind": "font", "name": "f", "cellWidth": 1, "cellHeight": 1, "characters": "a"},
+              {"kind": "sprite", "name": "font:f", "file": "ok.png"})",
+         "font \"f\": its glyph sheet, the sprite \"font:f\", must come before it"},
+        {R"(, {"kind": "tileset", "name": "t", "file": "sheet.png", "tileWidth": 8, "tileHeight": 8})",
+         "tileset \"t\": " + dir +
+             "/sheet.png: 20 x 16 pixels is not a whole number of tiles of 8 x 8"},
+        {R"(, {"kind": "audio", "name": "a", "file": "three.wav"})",
+         "audio \"a\": " + dir + "/three.wav: 3 channels; only mono and stereo are supported"},
+        {R"(, {"kind": "audio", "name": "a", "file": "float.wav"})",
+         "audio \"a\": " + dir +
+             "/float.wav: unsupported sample format (IEEE float); use 8-bit or 16-bit PCM"},
+        {R"(, {"kind": "palette", "name": "again", "file": "palette.gpl"})",
+         "palette \"again\": an image has one palette; this is a second one"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "ok.png"},
+              {"kind": "sprite", "name": "s", "file": "ok.png"})",
+         "sprite \"s\": a second chunk of that kind and name"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = packError(c.chunks);
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.chunks;
+    }
+}
+
+TEST_F(PackerTest, ThePaletteComesFirst) {
+    fixture.writeText("cartridge.json",
+                      R"({"chunks": [{"kind": "data", "name": "d", "file": "palette.gpl"}]})");
+    EXPECT_EQ(errorOf([&] { Packer::pack(Manifest::read(fixture.path("cartridge.json"))); }),
+              "the manifest's first chunk must be the palette");
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "tools/pack/FileBytes.h"
+
+#include "morv/Error.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+
+namespace romtool {
+
+namespace {
+
+std::string reason() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        throw morv::Error("cannot read " + file.string() + ": it is a directory");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw morv::Error("cannot read " + file.string() + ": " + reason());
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        throw morv::Error("cannot read " + file.string());
+    }
+    if (size > std::numeric_limits<int32_t>::max()) {
+        throw morv::Error(file.string() + " is too large for a cartridge chunk");
+    }
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw morv::Error("cannot read " + file.string() + ": " + reason());
+    }
+    return bytes;
+}
+
+void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw morv::Error("cannot write " + temporary.string() + ": " + reason());
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw morv::Error("cannot write " + temporary.string() + ": " + reason());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw morv::Error("cannot write " + file.string() + ": " + ec.message());
+    }
+}
+
+} // namespace romtool

@@ -1,0 +1,22 @@
+#pragma once
+
+// Whole-file reads and the atomic write of the packed image.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace romtool {
+
+class FileBytes {
+public:
+    // Raises an error naming the file when it cannot be read, or is larger than
+    // a chunk can hold.
+    static std::vector<uint8_t> read(const std::filesystem::path& file);
+    // Writes to a temporary file beside `file` and renames it into place, so a
+    // failed write never leaves a partial file under that name.
+    static void writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+};
+
+} // namespace romtool

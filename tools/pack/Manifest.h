@@ -1,0 +1,65 @@
+#pragma once
+
+// The cartridge manifest (cartridge.json): every chunk of the image in image
+// order, each with its kind, its name and what the image needs beside the
+// source file. File paths are relative to the manifest's folder.
+//
+//   {"chunks": [
+//     {"kind": "palette", "name": "palette", "file": "palette.gpl"},
+//     {"kind": "sprite", "name": "splash", "file": "sprites/splash.png"},
+//     {"kind": "sprite", "name": "font:num", "file": "fonts/num.png"},
+//     {"kind": "font", "name": "num", "cellWidth": 4, "cellHeight": 6, "spacing": 0,
+//      "characters": [" .0123456789v"]},
+//     {"kind": "tileset", "name": "tiles", "file": "tiles.png", "tileWidth": 8, "tileHeight": 8},
+//     {"kind": "data", "name": "tiles.tsj", "file": "tiles.tsj"},
+//     {"kind": "audio", "name": "coin", "file": "sounds/coin.wav"}]}
+//
+// A sprite may give "duration", its frame's time in milliseconds (default 100).
+// A font's "characters" is a text or a list of texts (one per sheet row) that
+// are joined. Keys that a kind does not know are errors, so a typo is caught.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace romtool {
+
+enum class ChunkKind : uint8_t {
+    PALETTE = 0,
+    TILESET = 1,
+    TILEMAP = 2,
+    SPRITE = 3,
+    FONT = 4,
+    DATA = 5,
+    AUDIO = 6,
+};
+
+struct ChunkSpec {
+    ChunkKind kind = ChunkKind::DATA;
+    std::string name;
+    std::filesystem::path file; // resolved against the manifest's folder; empty for fonts
+    int32_t duration = 100;     // sprite
+    int tileWidth = 0;          // tileset
+    int tileHeight = 0;
+    int cellWidth = 0; // font
+    int cellHeight = 0;
+    int spacing = 0;
+    std::string characters; // UTF-8
+
+    // How errors name the chunk, e.g. font "russian".
+    std::string label() const;
+};
+
+class Manifest {
+public:
+    static Manifest read(const std::filesystem::path& file);
+    static Manifest parse(std::string_view json, const std::filesystem::path& file);
+
+    std::vector<ChunkSpec> chunks;
+};
+
+std::string_view kindName(ChunkKind kind);
+
+} // namespace romtool

@@ -1,0 +1,41 @@
+#pragma once
+
+// An 8-bit RGBA picture read from a PNG file with libpng. Any 8-bit PNG colour
+// type is accepted (palette, grey, RGB, with or without alpha); 16-bit files
+// are refused, since their conversion to 8 bits would change the colours.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace romtool {
+
+class PngImage {
+public:
+    struct Rgba {
+        uint8_t r, g, b, a;
+    };
+
+    // Raises an error naming the file when it cannot be read or decoded.
+    static PngImage read(const std::filesystem::path& file);
+    static PngImage decode(std::span<const uint8_t> bytes, const std::filesystem::path& file);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    Rgba pixel(int x, int y) const;
+
+    // Pictures are capped per side so that a damaged header cannot ask for a
+    // huge buffer.
+    static constexpr int MAX_SIDE = 8192;
+
+private:
+    PngImage(int width, int height, std::vector<uint8_t> rgba)
+        : _width(width), _height(height), _rgba(std::move(rgba)) {}
+
+    int _width;
+    int _height;
+    std::vector<uint8_t> _rgba;
+};
+
+} // namespace romtool
