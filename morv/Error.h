@@ -16,5 +16,7 @@ public:
 
 inline constexpr const char* NULL_FUNCTION_POINTER = "Null Function Pointer";
 inline constexpr const char* MOD_BY_ZERO = "Mod by 0 Error.";
+// The byte buffer's error for a read or copy that leaves the buffer.
+inline constexpr const char* OUTSIDE_BOUNDS = "OutsideBounds";
 
 } // namespace morv

@@ -1,0 +1,105 @@
+// synth: renders a sound recipe to a mono PCM WAV file.
+//
+//     synth RECIPE.json [OUT.wav]        (OUT defaults to RECIPE with ".wav")
+//
+// Run by hand when a recipe changes; the WAVs it writes are committed as asset
+// sources. Rendering is deterministic: the same recipe gives the same bytes.
+//
+// Recipe format (JSON; every field is checked, unknown fields are errors):
+//
+//   {
+//     "rate": 44100,          sample rate in hertz, 8000 to 96000       (required)
+//     "bits": 8,              8 (unsigned samples) or 16 (signed)       (required)
+//     "duration": 0.25,       seconds, up to 10                         (required)
+//     "seed": 1,              noise seed                               (default 1)
+//     "peak": 0.9,            level of the loudest sample after mixing (default 0.9)
+//     "fade_in": 0.001,       seconds of raised-cosine fade at the start (0.001)
+//     "fade_out": 0.01,       ... and at the end, which ends in silence  (0.01)
+//     "layers": [ LAYER, ... ]                                          (required)
+//   }
+//
+//   LAYER, mixed into the sound (summed, each scaled by its gain):
+//   {
+//     "wave": "square",       sine, square, triangle, saw,
+//                             noise (white), brown (deep, rumbling)     (required)
+//     "start": 0,             seconds into the sound                   (default 0)
+//     "length": 0.2,          seconds                      (default: to the end)
+//     "freq": CURVE,          pitch in hertz; required for the tones; for noise
+//                             the rate of new random values (a held, "pitched"
+//                             noise; absent: every sample); brown takes none
+//     "glide": "exp",         how "freq" moves between its points:
+//                             exp (by equal ratios), linear or step  (default exp)
+//     "duty": 0.5,            share of the period a square is high     (0.5)
+//     "vibrato": {"rate": 6, "depth": 0.02},   hertz, fraction of the pitch
+//     "env": {"attack": 0.002, "decay": 0, "sustain": 1, "release": 0.01,
+//             "curve": 1},    ADSR over the layer's length: rise to 1, fall to
+//                             the sustain level, hold, fall to 0 in the last
+//                             "release" seconds; the level is raised to "curve"
+//                             (2 to 4 gives percussive, exponential-like decays)
+//     "lowpass": CURVE,       one-pole low-pass cut-off in hertz       (none)
+//     "highpass": CURVE,      one-pole high-pass cut-off in hertz      (none)
+//     "gain": 1
+//   }
+//
+//   CURVE: a number (constant), or [[time, value], ...] with times in seconds
+//   from the layer's start, never decreasing; the value holds before the first
+//   point and after the last. Cut-off curves always glide exponentially.
+
+#include "tools/synth/Recipe.h"
+#include "tools/synth/Renderer.h"
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot open the recipe");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::string defaultOutput(const std::string& recipe) {
+    const std::string ext = ".json";
+    if (recipe.size() > ext.size() && recipe.ends_with(ext)) {
+        return recipe.substr(0, recipe.size() - ext.size()) + ".wav";
+    }
+    return recipe + ".wav";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: synth RECIPE.json [OUT.wav]\n";
+        return 2;
+    }
+    const std::string recipePath = argv[1];
+    const std::string outPath = argc == 3 ? argv[2] : defaultOutput(recipePath);
+    try {
+        auto recipe = tools::synth::parseRecipe(readFile(recipePath));
+        writeFile(outPath, tools::synth::renderWav(recipe));
+    } catch (const std::exception& e) {
+        std::cerr << "synth: " << recipePath << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
