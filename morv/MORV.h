@@ -72,6 +72,8 @@ public:
         "Resolution must have a positive width and height";
     static constexpr const char* NO_CONFIG = "Console configuration is missing";
     static constexpr const char* NO_ROM = "Console configuration has no rom";
+    static constexpr const char* NO_BIOS = "Console has no BIOS";
+    static constexpr const char* NULL_CHIP = "Cannot install a null chip";
 
     // Constructs the console through bios.ready, calls onBoot with it, then
     // bios.startup(). The caller owns the console.
@@ -151,9 +153,6 @@ public:
     std::optional<double> prevFrameTime;
 
 private:
-    void leaveCurrent();
-    void enterCurrent();
-
     std::vector<std::shared_ptr<State>> _stateHistory;
     std::shared_ptr<State> _state;
     std::vector<ResultCallback> _stateResultCb;
