@@ -1,0 +1,13 @@
+#pragma once
+
+// Translation of SDL scancodes (key positions, whatever the layout) into kit's
+// key codes (kit/Keyboard.h). Depends on SDL.
+
+#include <SDL.h>
+
+namespace kit::sdl {
+
+// 0 for a key kit has no code for.
+int keyCodeFor(SDL_Scancode scancode);
+
+} // namespace kit::sdl
