@@ -125,6 +125,9 @@ public:
     // `result`. Nothing happens with an empty history.
     void popState(const std::any& result = {});
     void update(double dt);
+    // Before-hooks, the current state's render, after-hooks and the CRT scan
+    // of the frame buffer of the state current at the start; then, with or
+    // without a state, lastFrameTime from bios->getTimer().
     void render();
 
     int32_t ctrlNum() const { return static_cast<int32_t>(controllers.size()); }

@@ -7,6 +7,7 @@
 #include "bench/support/Baseline.h"
 #include "morv/CRT.h"
 #include "morv/ConsoleConfig.h"
+#include "morv/FrameBuffer.h"
 #include "morv/MORV.h"
 #include "morv/Palette.h"
 #include "morv/Rom.h"
@@ -108,5 +109,36 @@ void SplashConsoleFrame(benchmark::State& state) {
         });
 }
 BENCHMARK(SplashConsoleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The scan alone, the part of the frame that is one beam per pixel.
+void CRTScan(benchmark::State& state) {
+    const std::shared_ptr<morv::Rom> rom = splashRom();
+    morv::Palette& palette = rom->palette;
+    palette.format({3, 0, 1, 2});
+    MemoryCRT crt(W, H);
+    morv::FrameBuffer fb(W, H);
+    for (size_t i = 0; i < fb.data().size(); ++i) {
+        fb.data()[i] = static_cast<uint8_t>(i % 29 + 1);
+    }
+    std::vector<uint32_t> table(256, 0);
+    for (int32_t i = 1; i <= palette.numColors(); ++i) {
+        table[static_cast<size_t>(i)] = static_cast<uint32_t>(palette.get(i)->output());
+    }
+    std::vector<uint32_t> plain(static_cast<size_t>(W) * H);
+    bench::compareWithBaseline(
+        state,
+        [&] {
+            crt.raster(fb, palette);
+            benchmark::DoNotOptimize(crt.pixels.data());
+        },
+        [&] {
+            const auto bytes = fb.data();
+            for (size_t i = 0; i < plain.size(); ++i) {
+                plain[i] = table[bytes[i]];
+            }
+            benchmark::DoNotOptimize(plain.data());
+        });
+}
+BENCHMARK(CRTScan)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_F(KeyboardTest, DefaultBindings) {
     EXPECT_EQ(kb.whichMap(74), (Binding{0, B::A}));
     EXPECT_EQ(kb.whichKey(2, B::A), std::nullopt);
     EXPECT_EQ(kb.whichKey(3, B::START), std::nullopt);
+    EXPECT_EQ(kb.whichKey(7, B::A), std::nullopt); // no such controller: no key
     EXPECT_EQ(kb.whichMap(66), std::nullopt);
 }
 
