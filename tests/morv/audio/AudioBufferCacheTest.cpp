@@ -1,0 +1,58 @@
+#include "morv/audio/AudioBufferCache.h"
+
+#include "morv/Error.h"
+#include "morv/MORV.h"
+#include "tests/support/LogState.h"
+#include "tests/support/TestConsole.h"
+#include "tests/support/TestRoms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+int buffersMade(const test::TestBIOS& bios) {
+    return static_cast<int>(std::count(bios.calls.begin(), bios.calls.end(), "createAudioBuffer"));
+}
+
+TEST(AudioBufferCache, OneBufferPerSoundFromItsOwnSamples) {
+    test::TestConsole console{test::romWithSounds({"coin", "select"})};
+    const auto& buffers = console->audioBufferCache->buffers();
+    ASSERT_EQ(buffers.size(), 2u);
+    auto coin = std::dynamic_pointer_cast<test::TestBuffer>(buffers.at("coin"));
+    auto select = std::dynamic_pointer_cast<test::TestBuffer>(buffers.at("select"));
+    ASSERT_TRUE(coin && select);
+    EXPECT_EQ(coin->numSamples(), 2);
+    EXPECT_EQ(coin->sampleRate(), 22050);
+    EXPECT_EQ(coin->frames.size(), 2u); // the whole stream, from frame 0
+    EXPECT_NE(coin->frames[0], select->frames[0]);
+    EXPECT_EQ(buffersMade(*console.bios), 2);
+}
+
+TEST(AudioBufferCache, NoSoundsNoBuffers) {
+    test::TestConsole console;
+    EXPECT_TRUE(console->audioBufferCache->buffers().empty());
+    EXPECT_EQ(console->audioBufferCache->get("coin"), nullptr);
+}
+
+TEST(AudioBufferCache, UpdateBuildsOnlyWhatIsMissingUnlessForced) {
+    test::TestConsole console{test::romWithSounds({"coin", "select"})};
+    morv::audio::AudioBufferCache& cache = *console->audioBufferCache;
+    auto before = cache.get("coin");
+    cache.update();
+    EXPECT_EQ(buffersMade(*console.bios), 2);
+    EXPECT_EQ(cache.get("coin"), before);
+    console->audio->updateCache(true);
+    EXPECT_EQ(buffersMade(*console.bios), 4);
+    EXPECT_NE(cache.get("coin"), before);
+}
+
+TEST(AudioBufferCache, PutReplaces) {
+    test::TestConsole console{test::romWithSounds({"coin"})};
+    auto own = test::silentBuffer();
+    console->audioBufferCache->put("coin", own);
+    EXPECT_EQ(console->audioBufferCache->get("coin"), own);
+}
+
+} // namespace
