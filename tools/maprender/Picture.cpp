@@ -1,0 +1,78 @@
+#include "tools/maprender/Picture.h"
+
+#include "morv/Error.h"
+
+#include <png.h>
+
+namespace maprender {
+
+Picture::Picture(int width, int height, Rgba fill)
+    : _width(width), _height(height),
+      _rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    for (size_t i = 0; i < _rgba.size(); i += 4) {
+        _rgba[i] = fill.r;
+        _rgba[i + 1] = fill.g;
+        _rgba[i + 2] = fill.b;
+        _rgba[i + 3] = fill.a;
+    }
+}
+
+Picture::Rgba Picture::at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + x) * 4;
+    return {_rgba.at(i), _rgba.at(i + 1), _rgba.at(i + 2), _rgba.at(i + 3)};
+}
+
+void Picture::blend(int x, int y, Rgba c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height || c.a == 0) {
+        return;
+    }
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + x) * 4;
+    const auto mix = [&](uint8_t over, uint8_t under) {
+        return static_cast<uint8_t>((over * c.a + under * (255 - c.a) + 127) / 255);
+    };
+    _rgba[i] = mix(c.r, _rgba[i]);
+    _rgba[i + 1] = mix(c.g, _rgba[i + 1]);
+    _rgba[i + 2] = mix(c.b, _rgba[i + 2]);
+    _rgba[i + 3] = 255;
+}
+
+void Picture::frame(int x, int y, int w, int h, Rgba colour) {
+    for (int i = 0; i < w; ++i) {
+        blend(x + i, y, colour);
+        blend(x + i, y + h - 1, colour);
+    }
+    for (int j = 1; j < h - 1; ++j) {
+        blend(x, y + j, colour);
+        blend(x + w - 1, y + j, colour);
+    }
+}
+
+Picture Picture::scaled(int factor) const {
+    Picture out(_width * factor, _height * factor, {0, 0, 0, 255});
+    for (int y = 0; y < out._height; ++y) {
+        for (int x = 0; x < out._width; ++x) {
+            const Rgba c = at(x / factor, y / factor);
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(out._width) + x) * 4;
+            out._rgba[i] = c.r;
+            out._rgba[i + 1] = c.g;
+            out._rgba[i + 2] = c.b;
+            out._rgba[i + 3] = c.a;
+        }
+    }
+    return out;
+}
+
+void Picture::write(const std::filesystem::path& file) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(_width);
+    image.height = static_cast<png_uint_32>(_height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, _rgba.data(), 0, nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw morv::Error(file.string() + ": cannot write the PNG (" + message + ")");
+    }
+}
+
+} // namespace maprender
