@@ -1,11 +1,12 @@
 #include "tools/pack/Packer.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Utf16.h"
 #include "tools/pack/FileBytes.h"
+#include "tools/pack/Hex.h"
 #include "tools/pack/IndexedImage.h"
 #include "tools/pack/PaletteFile.h"
 #include "tools/pack/Payloads.h"
-#include "tools/pack/Utf16.h"
 #include "tools/pack/WavFile.h"
 
 #include <map>
@@ -79,7 +80,7 @@ private:
         }
         const size_t cells = static_cast<size_t>(s.width / spec.cellWidth) *
                              static_cast<size_t>(s.height / spec.cellHeight);
-        const std::u16string units = Utf16::of(spec.characters);
+        const std::u16string units = morv::tools::toUtf16(spec.characters);
         if (units.size() > cells) {
             throw morv::Error(std::to_string(units.size()) + " characters for " +
                               std::to_string(cells) + " cells of the sheet");
@@ -87,7 +88,7 @@ private:
         std::set<char16_t> seen;
         for (char16_t u : units) {
             if (!seen.insert(u).second) {
-                throw morv::Error("the character U+" + Utf16::hex(u) + " appears twice");
+                throw morv::Error("the character U+" + Hex::codeUnit(u) + " appears twice");
             }
         }
         if (spec.characters.size() > 0xFFFF) {

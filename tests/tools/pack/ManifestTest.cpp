@@ -1,6 +1,6 @@
 #include "tools/pack/Manifest.h"
 
-#include "tests/tools/pack/ErrorText.h"
+#include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>
 

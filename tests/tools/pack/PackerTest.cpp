@@ -1,7 +1,7 @@
 #include "tools/pack/Packer.h"
 
-#include "tests/tools/pack/ErrorText.h"
-#include "tests/tools/pack/PackFixture.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tools/pack/PaletteFile.h"
 
-#include "tests/tools/pack/ErrorText.h"
+#include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/tools/pack/PackFixture.h"
+#include "tests/support/PackFixture.h"
 
 #include <png.h>
 
