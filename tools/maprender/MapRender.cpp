@@ -91,7 +91,7 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
     const uint32_t firstgid = map.tilesets.empty() ? 1 : map.tilesets.front().firstgid;
     const int64_t width = static_cast<int64_t>(map.width) * sheet.tileWidth();
     const int64_t height = static_cast<int64_t>(map.height) * sheet.tileHeight();
-    if (width > MAX_SIDE || height > MAX_SIDE) {
+    if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
         throw morv::Error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels is too large");
     }

@@ -25,8 +25,6 @@ public:
     static TileSheet tileSheetOf(const TiledMap& map, const std::filesystem::path& mapFile);
     static Picture render(const TiledMap& map, const TileSheet& sheet,
                           const RenderOptions& options);
-
-    static constexpr int64_t MAX_SIDE = 16384;
 };
 
 } // namespace maprender

@@ -4,6 +4,9 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <string>
+
 namespace maprender {
 
 Picture::Picture(int width, int height, Rgba fill)
@@ -37,17 +40,39 @@ void Picture::blend(int x, int y, Rgba c) {
 }
 
 void Picture::frame(int x, int y, int w, int h, Rgba colour) {
-    for (int i = 0; i < w; ++i) {
-        blend(x + i, y, colour);
-        blend(x + i, y + h - 1, colour);
+    if (w <= 0 || h <= 0) {
+        return;
     }
-    for (int j = 1; j < h - 1; ++j) {
-        blend(x, y + j, colour);
-        blend(x + w - 1, y + j, colour);
+    const int64_t right = static_cast<int64_t>(x) + w - 1;
+    const int64_t bottom = static_cast<int64_t>(y) + h - 1;
+    const auto put = [&](int64_t px, int64_t py) {
+        if (px >= 0 && py >= 0 && px < _width && py < _height) {
+            blend(static_cast<int>(px), static_cast<int>(py), colour);
+        }
+    };
+    // Only the part inside the picture is walked, so a huge rectangle costs no more.
+    const auto clip = [](int64_t v, int64_t size) { return std::clamp<int64_t>(v, -1, size); };
+    for (int64_t i = clip(x, _width); i <= clip(right, _width); ++i) {
+        put(i, y);
+        if (bottom != y) {
+            put(i, bottom);
+        }
+    }
+    for (int64_t j = clip(static_cast<int64_t>(y) + 1, _height); j <= clip(bottom - 1, _height);
+         ++j) {
+        put(x, j);
+        if (right != x) {
+            put(right, j);
+        }
     }
 }
 
 Picture Picture::scaled(int factor) const {
+    if (factor < 1 || static_cast<int64_t>(_width) * factor > MAX_SIDE ||
+        static_cast<int64_t>(_height) * factor > MAX_SIDE) {
+        throw morv::Error("cannot scale a picture of " + std::to_string(_width) + " x " +
+                          std::to_string(_height) + " pixels by " + std::to_string(factor));
+    }
     Picture out(_width * factor, _height * factor, {0, 0, 0, 255});
     for (int y = 0; y < out._height; ++y) {
         for (int x = 0; x < out._width; ++x) {

@@ -23,9 +23,12 @@ public:
     void blend(int x, int y, Rgba colour);
     // The outline of the w x h rectangle at (x, y), one pixel wide.
     void frame(int x, int y, int w, int h, Rgba colour);
-    // Every pixel repeated `factor` times on both axes.
+    // Every pixel repeated `factor` times on both axes; the result is at most
+    // MAX_SIDE pixels per side.
     Picture scaled(int factor) const;
     void write(const std::filesystem::path& file) const;
+
+    static constexpr int64_t MAX_SIDE = 16384;
 
 private:
     int _width;

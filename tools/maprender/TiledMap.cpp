@@ -4,6 +4,8 @@
 #include "morv/tools/Base64.h"
 #include "tools/pack/FileBytes.h"
 
+#include <algorithm>
+
 namespace maprender {
 
 namespace {
@@ -83,11 +85,11 @@ std::vector<uint32_t> decodeCells(const Reader& r, const json& layer, TiledLayer
     const size_t cells = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
     const json& data = r.at(layer, "data");
     std::vector<uint32_t> gids;
-    gids.reserve(cells);
     if (data.is_array()) {
         if (!out.encoding.empty() && out.encoding != "csv") {
             r.fail("\"data\" is a list but the encoding is \"" + out.encoding + "\"");
         }
+        gids.reserve(std::min(cells, data.size()));
         for (const json& g : data) {
             if (!g.is_number_unsigned() || g.get<uint64_t>() > UINT32_MAX) {
                 r.fail("a cell of \"data\" is not a tile id");
@@ -112,6 +114,7 @@ std::vector<uint32_t> decodeCells(const Reader& r, const json& layer, TiledLayer
                    std::to_string(out.width) + " x " + std::to_string(out.height) + " cells need " +
                    std::to_string(cells * 4));
         }
+        gids.reserve(cells);
         for (size_t i = 0; i < cells; ++i) {
             gids.push_back(static_cast<uint32_t>(bytes[i * 4]) |
                            static_cast<uint32_t>(bytes[i * 4 + 1]) << 8 |

@@ -137,4 +137,25 @@ TEST(PictureTest, BlendsByAlphaAndIgnoresPointsOutside) {
     EXPECT_EQ(p.a, 255);
 }
 
+TEST(PictureTest, FramesOnlyTheOutlineAndClipsHugeRectanglesCheaply) {
+    Picture picture(4, 4, {0, 0, 0, 255});
+    picture.frame(1, 1, 3, 3, {255, 255, 255, 255});
+    const char* expected[] = {"....", ".###", ".#.#", ".###"};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(picture.at(x, y).r == 255, expected[y][x] == '#') << x << ", " << y;
+        }
+    }
+    Picture big(2, 2, {0, 0, 0, 255});
+    big.frame(-2000000000, 0, 2147483647, 2147483647, {255, 0, 0, 255});
+    EXPECT_EQ(big.at(0, 0).r, 255);
+    EXPECT_EQ(big.at(1, 1).r, 0);
+}
+
+TEST(PictureTest, RefusesScalesBeyondItsSizeCap) {
+    const Picture picture(4096, 1, {0, 0, 0, 255});
+    EXPECT_MORV_ERROR(picture.scaled(5), "cannot scale a picture of 4096 x 1 pixels by 5");
+    EXPECT_MORV_ERROR(picture.scaled(0), "cannot scale a picture of 4096 x 1 pixels by 0");
+}
+
 } // namespace
