@@ -6,7 +6,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace romtool::test {
+namespace test::pack {
 
 PackFixture::PackFixture() {
     std::random_device seed;
@@ -88,4 +88,4 @@ std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, u
     return out;
 }
 
-} // namespace romtool::test
+} // namespace test::pack

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace romtool::test {
+namespace test::pack {
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -48,4 +48,4 @@ private:
 std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data);
 
-} // namespace romtool::test
+} // namespace test::pack

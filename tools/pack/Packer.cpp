@@ -1,12 +1,19 @@
 #include "tools/pack/Packer.h"
 
 #include "morv/Error.h"
+#include "morv/Sprite.h"
+#include "morv/Tileset.h"
+#include "morv/audio/AudioData.h"
+#include "morv/rom/AudioChunk.h"
+#include "morv/rom/FontChunk.h"
+#include "morv/rom/PaletteChunk.h"
+#include "morv/rom/SpriteChunk.h"
+#include "morv/rom/TilesetChunk.h"
 #include "morv/tools/Utf16.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Hex.h"
 #include "tools/pack/IndexedImage.h"
 #include "tools/pack/PaletteFile.h"
-#include "tools/pack/Payloads.h"
 #include "tools/pack/WavFile.h"
 
 #include <map>
@@ -17,6 +24,13 @@ namespace romtool {
 
 namespace {
 
+using morv::rom::RomChunk;
+using morv::tools::Bytes;
+
+std::shared_ptr<Bytes> shared(Bytes bytes) {
+    return std::make_shared<Bytes>(std::move(bytes));
+}
+
 struct Size {
     int width;
     int height;
@@ -24,7 +38,7 @@ struct Size {
 
 class Build {
 public:
-    PackedChunk chunk(const ChunkSpec& spec) {
+    RomChunk chunk(const ChunkSpec& spec) {
         switch (spec.kind) {
         case ChunkKind::PALETTE:
             return palette(spec);
@@ -40,19 +54,20 @@ public:
         case ChunkKind::TILEMAP:
             break;
         }
-        return {spec.kind, spec.name, FileBytes::read(spec.file)};
+        return RomChunk(RomChunk::DATA, spec.name, shared(FileBytes::read(spec.file)));
     }
 
 private:
-    PackedChunk palette(const ChunkSpec& spec) {
+    RomChunk palette(const ChunkSpec& spec) {
         if (_palette) {
             throw morv::Error("an image has one palette; this is a second one");
         }
         _palette = PaletteFile::read(spec.file);
-        return {spec.kind, spec.name, Payloads::palette(_palette->colours())};
+        std::vector<int32_t> colours(_palette->colours().begin(), _palette->colours().end());
+        return morv::rom::PaletteChunk::encode(spec.name, morv::Palette::rgb8(colours));
     }
 
-    PackedChunk sprite(const ChunkSpec& spec) {
+    RomChunk sprite(const ChunkSpec& spec) {
         const IndexedImage image = IndexedImage::read(spec.file, *_palette);
         if (image.width() > 255 || image.height() > 255) {
             throw morv::Error(spec.file.string() + ": " + std::to_string(image.width()) + " x " +
@@ -60,11 +75,12 @@ private:
                               " pixels; a sprite is at most 255 x 255");
         }
         _sprites[spec.name] = {image.width(), image.height()};
-        return {spec.kind, spec.name,
-                Payloads::sprite(image.width(), image.height(), spec.duration, image.pixels())};
+        const morv::Sprite sprite(spec.name, image.width(), image.height(), 0, 0,
+                                  {morv::SpriteFrame(image.pixels(), spec.duration)});
+        return morv::rom::SpriteChunk::encode(spec.name, sprite);
     }
 
-    PackedChunk font(const ChunkSpec& spec) {
+    RomChunk font(const ChunkSpec& spec) {
         const std::string sheetName = "font:" + spec.name;
         const auto sheet = _sprites.find(sheetName);
         if (sheet == _sprites.end()) {
@@ -94,11 +110,11 @@ private:
         if (spec.characters.size() > 0xFFFF) {
             throw morv::Error("the characters take more than 65535 bytes");
         }
-        return {spec.kind, spec.name,
-                Payloads::gridFont(spec.cellWidth, spec.cellHeight, spec.spacing, spec.characters)};
+        return morv::rom::FontChunk::grid(spec.name, spec.cellWidth, spec.cellHeight, spec.spacing,
+                                          spec.characters);
     }
 
-    PackedChunk tileset(const ChunkSpec& spec) {
+    RomChunk tileset(const ChunkSpec& spec) {
         const IndexedImage image = IndexedImage::read(spec.file, *_palette);
         if (image.width() % spec.tileWidth != 0 || image.height() % spec.tileHeight != 0) {
             throw morv::Error(
@@ -117,14 +133,15 @@ private:
                 tiles.insert(tiles.end(), tile.begin(), tile.end());
             }
         }
-        return {spec.kind, spec.name,
-                Payloads::tileset(spec.tileWidth, spec.tileHeight, columns * rows, tiles)};
+        const morv::Tileset tileset(spec.tileWidth, spec.tileHeight, shared(std::move(tiles)));
+        return morv::rom::TilesetChunk::encode(spec.name, tileset);
     }
 
-    PackedChunk audio(const ChunkSpec& spec) {
+    RomChunk audio(const ChunkSpec& spec) {
         const WavFile wav = WavFile::read(spec.file);
-        return {spec.kind, spec.name,
-                Payloads::audio(wav.channels(), wav.rate(), wav.bitsPerSample(), wav.samples())};
+        const morv::audio::AudioData data(wav.channels(), wav.rate(), wav.bitsPerSample(),
+                                          shared(wav.samples()));
+        return morv::rom::AudioChunk::encode(spec.name, data);
     }
 
     std::optional<PaletteFile> _palette;
@@ -133,13 +150,13 @@ private:
 
 } // namespace
 
-std::vector<PackedChunk> Packer::pack(const Manifest& manifest) {
+std::vector<RomChunk> Packer::pack(const Manifest& manifest) {
     if (manifest.chunks.empty() || manifest.chunks.front().kind != ChunkKind::PALETTE) {
         throw morv::Error("the manifest's first chunk must be the palette");
     }
     Build build;
     std::set<std::pair<ChunkKind, std::string>> names;
-    std::vector<PackedChunk> chunks;
+    std::vector<RomChunk> chunks;
     for (const ChunkSpec& spec : manifest.chunks) {
         if (!names.insert({spec.kind, spec.name}).second) {
             throw morv::Error(spec.label() + ": a second chunk of that kind and name");

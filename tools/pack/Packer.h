@@ -5,23 +5,17 @@
 // that names the chunk (its kind and name) and, where it applies, the file and
 // the pixel.
 
+#include "morv/rom/RomChunk.h"
 #include "tools/pack/Manifest.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace romtool {
 
-struct PackedChunk {
-    ChunkKind kind;
-    std::string name;
-    std::vector<uint8_t> data;
-};
-
 class Packer {
 public:
-    static std::vector<PackedChunk> pack(const Manifest& manifest);
+    // The first chunk is the palette's.
+    static std::vector<morv::rom::RomChunk> pack(const Manifest& manifest);
 };
 
 } // namespace romtool

@@ -1,6 +1,6 @@
 #include "tools/pack/Manifest.h"
 
-#include "tests/support/ErrorText.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using romtool::ChunkKind;
 using romtool::Manifest;
-using romtool::test::errorOf;
+using test::errorOf;
 
 TEST(Manifest, ListsChunksInOrderWithWhatEachKindNeeds) {
     const Manifest m = Manifest::parse(R"({"chunks": [

@@ -1,19 +1,20 @@
 #include "tools/pack/Packer.h"
 
-#include "tests/support/ErrorText.h"
+#include "morv/rom/RomChunk.h"
+
+#include "tests/support/ErrorOf.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using romtool::ChunkKind;
 using romtool::Manifest;
 using romtool::Packer;
-using romtool::test::errorOf;
-using romtool::test::PackFixture;
-using romtool::test::Rgba;
-using romtool::test::wav;
+using test::errorOf;
+using test::pack::PackFixture;
+using test::pack::Rgba;
+using test::pack::wav;
 
 constexpr Rgba K = PackFixture::BLACK;
 constexpr Rgba R = PackFixture::RED;
@@ -22,7 +23,7 @@ constexpr Rgba T = PackFixture::CLEAR;
 
 class PackerTest : public ::testing::Test {
 protected:
-    std::vector<romtool::PackedChunk> pack(const std::string& chunks) {
+    std::vector<morv::rom::RomChunk> pack(const std::string& chunks) {
         fixture.writeText(
             "cartridge.json",
             R"({"chunks": [{"kind": "palette", "name": "palette", "file": "palette.gpl"})" +
@@ -52,22 +53,22 @@ TEST_F(PackerTest, BuildsEveryKindsPayloadFromItsSource) {
         {"kind": "data", "name": "map.tmj", "file": "map.tmj"},
         {"kind": "audio", "name": "a", "file": "a.wav"})");
     ASSERT_EQ(chunks.size(), 7u);
-    EXPECT_EQ(chunks[0].kind, ChunkKind::PALETTE);
-    EXPECT_EQ(chunks[0].data, (std::vector<uint8_t>{3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(chunks[1].kind, ChunkKind::SPRITE);
+    EXPECT_EQ(chunks[0].chunkType, morv::rom::RomChunk::PALETTE);
+    EXPECT_EQ(*chunks[0].data, (std::vector<uint8_t>{3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(chunks[1].chunkType, morv::rom::RomChunk::SPRITE);
     EXPECT_EQ(chunks[1].name, "s");
-    EXPECT_EQ(chunks[1].data,
+    EXPECT_EQ(*chunks[1].data,
               (std::vector<uint8_t>{3, 2, 1, 0, 0, 0, 7, 0, 0, 0, // one frame of 7 ms
                                     1, 2, 3, 0, 3, 2, 0, 0}));
-    EXPECT_EQ(chunks[3].kind, ChunkKind::FONT);
-    EXPECT_EQ(chunks[3].data, (std::vector<uint8_t>{1, 2, 2, 1, 3, 0, 'a', 0xD0, 0xB1}));
-    EXPECT_EQ(chunks[4].kind, ChunkKind::TILESET);
+    EXPECT_EQ(chunks[3].chunkType, morv::rom::RomChunk::FONT);
+    EXPECT_EQ(*chunks[3].data, (std::vector<uint8_t>{1, 2, 2, 1, 3, 0, 'a', 0xD0, 0xB1}));
+    EXPECT_EQ(chunks[4].chunkType, morv::rom::RomChunk::TILESET);
     // Two tiles, each cut out of the sheet and stored row by row.
-    EXPECT_EQ(chunks[4].data, (std::vector<uint8_t>{2, 2, 2, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3}));
-    EXPECT_EQ(chunks[5].kind, ChunkKind::DATA);
-    EXPECT_EQ(chunks[5].data, (std::vector<uint8_t>{'{', '}'}));
-    EXPECT_EQ(chunks[6].kind, ChunkKind::AUDIO);
-    EXPECT_EQ(chunks[6].data,
+    EXPECT_EQ(*chunks[4].data, (std::vector<uint8_t>{2, 2, 2, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3}));
+    EXPECT_EQ(chunks[5].chunkType, morv::rom::RomChunk::DATA);
+    EXPECT_EQ(*chunks[5].data, (std::vector<uint8_t>{'{', '}'}));
+    EXPECT_EQ(chunks[6].chunkType, morv::rom::RomChunk::AUDIO);
+    EXPECT_EQ(*chunks[6].data,
               (std::vector<uint8_t>{1, 0x44, 0xAC, 0, 0, 8, 2, 0, 0, 0, 0x00, 0x80}));
 }
 

@@ -1,13 +1,13 @@
 #include "tools/pack/PaletteFile.h"
 
-#include "tests/support/ErrorText.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using romtool::PaletteFile;
-using romtool::test::errorOf;
+using test::errorOf;
 
 TEST(PaletteFile, ReadsColourLinesInOrderSkippingHeaderAndComments) {
     const PaletteFile p = PaletteFile::parse("GIMP Palette\r\nName: Test\nColumns: 4\n# a comment\n"

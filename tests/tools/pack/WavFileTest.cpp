@@ -1,6 +1,6 @@
 #include "tools/pack/WavFile.h"
 
-#include "tests/support/ErrorText.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 namespace {
 
 using romtool::WavFile;
-using romtool::test::errorOf;
-using romtool::test::wav;
+using test::errorOf;
+using test::pack::wav;
 
 TEST(WavFile, TurnsUnsigned8BitSamplesIntoSigned) {
     const WavFile w = WavFile::parse(wav(1, 1, 44100, 8, {0x00, 0x7F, 0x80, 0x81, 0xFF}), "a.wav");

@@ -1,0 +1,33 @@
+#include "morv/rom/PaletteChunk.h"
+
+#include "morv/Error.h"
+
+#include <vector>
+
+namespace morv::rom {
+
+Palette PaletteChunk::getPalette() const {
+    tools::ByteReader input(*data);
+    const int32_t count = input.readByte();
+    std::vector<Color32> colors;
+    colors.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        colors.push_back(Color32::ofRGB8(input.readUInt24()));
+    }
+    return Palette(std::move(colors));
+}
+
+PaletteChunk PaletteChunk::encode(std::string name, const Palette& palette) {
+    if (palette.numColors() > 255) {
+        throw Error("Too many colours for a palette chunk (" + std::to_string(palette.numColors()) +
+                    ")");
+    }
+    tools::ByteWriter output;
+    output.writeByte(palette.numColors());
+    for (const Color32& color : palette.colors) {
+        output.writeUInt24(color.hash & 0xFFFFFF);
+    }
+    return PaletteChunk(std::move(name), std::make_shared<tools::Bytes>(output.take()));
+}
+
+} // namespace morv::rom

@@ -1,0 +1,57 @@
+#pragma once
+
+// RomChunk: one chunk of a cartridge image: its kind, its name and its
+// payload. Each kind has a subclass with the decoder that builds the engine
+// object from the payload; subclasses add no state, so a chunk of any kind is
+// a RomChunk with a known chunkType.
+//
+// Chunk layout: kind (u8), name length N (u8), name (N bytes of UTF-8),
+// data length D (s32), data (D bytes).
+
+#include "morv/tools/ByteReader.h"
+#include "morv/tools/ByteWriter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace morv::rom {
+
+class RomChunk {
+public:
+    static constexpr int32_t PALETTE = 0;
+    static constexpr int32_t TILESET = 1;
+    static constexpr int32_t TILEMAP = 2;
+    static constexpr int32_t SPRITE = 3;
+    static constexpr int32_t FONT = 4;
+    static constexpr int32_t DATA = 5;
+    static constexpr int32_t AUDIO = 6;
+    static constexpr size_t MAX_NAME_BYTES = 255;
+
+    // A null block counts as empty.
+    RomChunk(int32_t chunkType, std::string name, std::shared_ptr<tools::Bytes> data);
+    virtual ~RomChunk() = default;
+    RomChunk(const RomChunk&) = default;
+    RomChunk& operator=(const RomChunk&) = default;
+    RomChunk(RomChunk&&) = default;
+    RomChunk& operator=(RomChunk&&) = default;
+
+    // Reads one chunk at the reader's position and leaves the reader after
+    // it: the subclass of its kind, or null for a kind above 6 (its bytes are
+    // consumed all the same). Data that runs past the end of the input raises
+    // the reader's end-of-input error, a negative data length its
+    // out-of-bounds error; nothing is allocated before the data is known to
+    // be there.
+    static std::unique_ptr<RomChunk> read(tools::ByteReader& input);
+
+    // Writes the chunk in the layout above. A name of more than 255 bytes
+    // raises "Chunk name too long (N bytes, at most 255)", a payload too large
+    // for the data length "Chunk data too long"; nothing is written then.
+    void write(tools::ByteWriter& output) const;
+
+    int32_t chunkType;
+    std::string name;
+    std::shared_ptr<tools::Bytes> data;
+};
+
+} // namespace morv::rom

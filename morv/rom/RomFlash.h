@@ -1,0 +1,42 @@
+#pragma once
+
+// RomFlash: reads a cartridge image into a Rom. The image is the 4 bytes
+// "QOVM", a palette chunk, then any chunks back to back up to its last byte;
+// stored, it is usually wrapped as one zlib stream. Every size in the image
+// is checked against the bytes that remain before anything of that size is
+// built.
+
+#include "morv/Palette.h"
+#include "morv/Rom.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace morv::rom {
+
+class RomFlash {
+public:
+    // "QOVM" read as a little-endian 32-bit integer.
+    static constexpr int32_t MAGIC_NUMBER = 0x4D564F51;
+    // The most an image may inflate to; the game's inflates to 262 KiB.
+    static constexpr size_t MAX_IMAGE_SIZE = size_t{64} << 20;
+
+    // Reads the image (zlib-wrapped when compressed). The decoded assets are
+    // added to the maps given in maps, in place, and the Rom holds those very
+    // maps; absent ones are created. Errors: the inflater's, the byte
+    // reader's end-of-input and out-of-bounds errors, "Invalid magic
+    // number", "First chunk in the ROM must be Palette (0x00). Got: 0xKK",
+    // and the decoders' own. Chunks of a kind above 6, and fonts of a type
+    // other than glyph table or grid, are skipped.
+    static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
+                                          const RomContent& maps = {});
+
+    // Without a palette, the built-in 16 colours.
+    static std::shared_ptr<Rom> create(std::optional<Palette> palette, const RomContent& content);
+    static std::shared_ptr<Rom> empty(std::optional<Palette> palette = std::nullopt);
+};
+
+} // namespace morv::rom

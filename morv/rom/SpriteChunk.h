@@ -1,0 +1,30 @@
+#pragma once
+
+// SpriteChunk (kind 3): width (u8), height (u8), frameCount F (s32), F frames
+// of duration (s32, ms) and width * height pixels, then animCount A (u16) and
+// A animations of name (u16 length, UTF-8), from (s32), to (s32) and
+// direction (s8).
+
+#include "morv/rom/RomChunk.h"
+
+namespace morv {
+class Sprite;
+}
+
+namespace morv::rom {
+
+class SpriteChunk : public RomChunk {
+public:
+    SpriteChunk(std::string name, std::shared_ptr<tools::Bytes> data)
+        : RomChunk(SPRITE, std::move(name), std::move(data)) {}
+
+    // The sprite, named after the chunk, at (0, 0). A frame count of 0 or
+    // less gives no frames; frames that the payload cannot hold raise the
+    // byte reader's end-of-input error before any is built.
+    std::shared_ptr<Sprite> getSprite() const;
+
+    // Sizes, counts and directions must fit their fields ("Overflow").
+    static SpriteChunk encode(std::string name, const Sprite& sprite);
+};
+
+} // namespace morv::rom

@@ -1,0 +1,32 @@
+#pragma once
+
+// TilemapChunk (kind 2): the tile set's name (u8 length, UTF-8), x, y, hTiles,
+// vTiles (s32 each), then vTiles lines of hTiles cells, each index (u16) and
+// flipX, flipY, rot90cw (u8 each, 1 meaning set).
+
+#include "morv/Rom.h"
+#include "morv/rom/RomChunk.h"
+
+namespace morv::rom {
+
+class TilemapChunk : public RomChunk {
+public:
+    // The largest number of columns or lines a stored map may have.
+    static constexpr int32_t MAX_SIDE = 1 << 16;
+
+    TilemapChunk(std::string name, std::shared_ptr<tools::Bytes> data)
+        : RomChunk(TILEMAP, std::move(name), std::move(data)) {}
+
+    // The map on the tile set of its name in tilesets (none when absent), at
+    // the stored x and y. Sides that are negative or above MAX_SIDE raise
+    // "Invalid tile map size: H x V"; cells the payload cannot hold, the byte
+    // reader's end-of-input error, before the map is built.
+    std::shared_ptr<Tilemap> getTilemap(const TilesetMap& tilesets) const;
+
+    // An empty cell cannot be stored: it raises "Empty tile map cell (col: C,
+    // line: L) cannot be stored"; values outside their fields "Overflow".
+    static TilemapChunk encode(std::string name, const std::string& tilesetName,
+                               const Tilemap& tilemap);
+};
+
+} // namespace morv::rom

@@ -1,0 +1,27 @@
+#include "morv/rom/TilesetChunk.h"
+
+#include "morv/Tileset.h"
+
+namespace morv::rom {
+
+std::shared_ptr<Tileset> TilesetChunk::getTileset() const {
+    tools::ByteReader input(*data);
+    const int32_t tileWidth = input.readByte();
+    const int32_t tileHeight = input.readByte();
+    const int64_t count = input.readInt32();
+    auto pixels = std::make_shared<tools::Bytes>(input.readBytes(count * tileWidth * tileHeight));
+    return std::make_shared<Tileset>(tileWidth, tileHeight, std::move(pixels));
+}
+
+TilesetChunk TilesetChunk::encode(std::string name, const Tileset& tileset) {
+    const int32_t count = tileset.numTiles();
+    const auto& pixels = *tileset.tilesData();
+    tools::ByteWriter output;
+    output.writeByte(tileset.tileWidth());
+    output.writeByte(tileset.tileHeight());
+    output.writeInt32(count);
+    output.writeBytes(std::span(pixels).first(static_cast<size_t>(count * tileset.tileSize())));
+    return TilesetChunk(std::move(name), std::make_shared<tools::Bytes>(output.take()));
+}
+
+} // namespace morv::rom

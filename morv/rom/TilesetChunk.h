@@ -1,0 +1,28 @@
+#pragma once
+
+// TilesetChunk (kind 1): tileWidth (u8), tileHeight (u8), count t (s32), then
+// t * tileWidth * tileHeight pixel bytes, the tiles one after another.
+
+#include "morv/rom/RomChunk.h"
+
+namespace morv {
+class Tileset;
+}
+
+namespace morv::rom {
+
+class TilesetChunk : public RomChunk {
+public:
+    TilesetChunk(std::string name, std::shared_ptr<tools::Bytes> data)
+        : RomChunk(TILESET, std::move(name), std::move(data)) {}
+
+    // Pixels cut short raise the byte reader's end-of-input error, a negative
+    // count its out-of-bounds error; a tile side of 0 gets the tile set's
+    // "Mod by 0 Error.".
+    std::shared_ptr<Tileset> getTileset() const;
+
+    // Tile sides must fit a byte ("Overflow").
+    static TilesetChunk encode(std::string name, const Tileset& tileset);
+};
+
+} // namespace morv::rom

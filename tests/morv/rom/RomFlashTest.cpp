@@ -1,0 +1,291 @@
+#include "morv/rom/RomFlash.h"
+
+#include "morv/Font.h"
+#include "morv/Sprite.h"
+#include "morv/Tilemap.h"
+#include "morv/Tileset.h"
+#include "morv/audio/AudioData.h"
+#include "morv/tools/Zlib.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/RomFixtures.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace {
+
+using morv::rom::RomFlash;
+using morv::tools::Zlib;
+using test::errorOf;
+using test::rom::Bytes;
+using test::rom::cat;
+using test::rom::MAGIC;
+
+const Bytes PALETTE = {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x80, 0xFF};
+
+std::shared_ptr<morv::Rom> readRaw(const Bytes& image) {
+    return RomFlash::fromBytes(image, false);
+}
+
+TEST(RomFlash, ReadsTheWorkedExample) {
+    const Bytes image = test::rom::workedExample();
+    ASSERT_EQ(image.size(), 21u);
+    auto rom = readRaw(image);
+    ASSERT_EQ(rom->palette.numColors(), 1);
+    EXPECT_EQ(rom->palette.get(1)->hash, 0xFF8000);
+    EXPECT_EQ(rom->palette.get(1)->a, 255);
+    EXPECT_TRUE(rom->data->empty());
+
+    auto fromZlib = RomFlash::fromBytes(Zlib::deflate(image));
+    EXPECT_EQ(fromZlib->palette.get(1)->hash, 0xFF8000) << "compressed is the default";
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(image); }), "incorrect header check")
+        << "a bare image read as zlib fails in the inflater";
+}
+
+TEST(RomFlash, ReadsTheEveryKindImage) {
+    auto rom = readRaw(test::rom::everyKind());
+    ASSERT_EQ(rom->palette.numColors(), 2);
+    EXPECT_EQ(rom->palette.get(2)->hash, 0x112233);
+
+    const morv::Tileset& ts = *rom->tilesets->at("ts");
+    EXPECT_EQ(ts.tileWidth(), 2);
+    EXPECT_EQ(ts.tileHeight(), 2);
+    EXPECT_EQ(ts.numTiles(), 2);
+    EXPECT_EQ(ts.getIndex(1, 1, 1), 8);
+
+    const morv::Tilemap& tm = *rom->tilemaps->at("tm");
+    EXPECT_EQ(tm.tileset, rom->tilesets->at("ts")) << "the tile set read before it";
+    EXPECT_EQ(tm.x, 5);
+    EXPECT_EQ(tm.y, -6);
+    EXPECT_EQ(tm.hTiles(), 2);
+    EXPECT_EQ(tm.vTiles(), 1);
+    EXPECT_EQ(tm.get(0, 0)->index, 1);
+    EXPECT_TRUE(tm.get(0, 0)->flipX);
+    EXPECT_TRUE(tm.get(1, 0)->flipY);
+    EXPECT_TRUE(tm.get(1, 0)->rot90cw);
+
+    const auto& sheet = rom->sprites->at("font:g");
+    EXPECT_EQ(sheet->name, "font:g");
+    EXPECT_EQ(sheet->width(), 4);
+    EXPECT_EQ(sheet->height(), 2);
+    ASSERT_EQ(sheet->frames().size(), 1u);
+    EXPECT_EQ(sheet->frames()[0].duration, 100);
+    EXPECT_EQ(sheet->get(0, 3, 1), 8);
+    EXPECT_EQ(sheet->animations.at("idle").direction, 2);
+
+    const morv::Font& grid = *rom->fonts->at("g");
+    EXPECT_EQ(grid.sprite, sheet) << "the sheet is the sprite font:g";
+    EXPECT_EQ(grid.lineHeight, 2);
+    EXPECT_EQ(grid.characters.at('B').x, 2);
+    EXPECT_EQ(grid.characters.at('B').xadvance, 3);
+
+    const morv::Font& table = *rom->fonts->at("t");
+    EXPECT_EQ(table.sprite, nullptr) << "no sprite font:t";
+    EXPECT_EQ(table.base, 5);
+    EXPECT_EQ(table.lineHeight, 7);
+    const morv::FontGlyph& glyph = table.characters.at('A');
+    EXPECT_EQ(glyph.x, 2);
+    EXPECT_EQ(glyph.xoffset, -1);
+    EXPECT_EQ(glyph.yoffset, 1);
+    EXPECT_EQ(glyph.xadvance, 3);
+    EXPECT_EQ(glyph.width, 2);
+
+    EXPECT_EQ(*rom->data->at("d"), (Bytes{'a', 'b', 'c'}));
+    const morv::audio::AudioData& a = *rom->audio->at("a");
+    EXPECT_EQ(a.channels(), 2);
+    EXPECT_EQ(a.rate(), 44100);
+    EXPECT_EQ(a.bps(), 16);
+    EXPECT_EQ(a.length(), 2);
+    EXPECT_EQ(a.getSampleInt(0, 0), -32768);
+    EXPECT_EQ(a.getSampleInt(1, 0), 32767);
+    EXPECT_EQ(a.getSampleInt(0, 1), 1);
+    EXPECT_EQ(a.getSampleInt(1, 1), -1);
+}
+
+TEST(RomFlash, NamesAndOrder) {
+    const Bytes image = cat({
+        MAGIC,
+        PALETTE,
+        {0x05, 0x01, 'x', 0x01, 0x00, 0x00, 0x00, 'A'},                          // data x
+        {0x06, 0x01, 'x', 0x0A, 0x00, 0x00, 0x00, 1, 8, 0, 0, 0, 8, 0, 0, 0, 0}, // audio x
+        {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x11, 0x22, 0x33},            // palette 2
+        {0x09, 0x01, 'q', 0x02, 0x00, 0x00, 0x00, 0xEE, 0xEE},                   // kind 9
+        {0x05, 0x01, 'x', 0x02, 0x00, 0x00, 0x00, 'B', 'C'},                     // data x again
+        {0x05, 0x00, 0x00, 0x00, 0x00, 0x00},                                    // data "", empty
+    });
+    auto rom = readRaw(image);
+    EXPECT_EQ(rom->palette.get(1)->hash, 0xFF8000) << "a second palette changes nothing";
+    EXPECT_EQ(*rom->data->at("x"), (Bytes{'B', 'C'})) << "the later chunk of one kind stays";
+    EXPECT_EQ(rom->audio->count("x"), 1u) << "kinds have their own names";
+    EXPECT_TRUE(rom->data->at("")->empty());
+    EXPECT_EQ(rom->data->size(), 2u) << "a chunk of kind 9 is skipped";
+}
+
+// Chunks of the kinds that depend on earlier ones.
+const Bytes TILESET_T = {0x01, 0x01, 't', 0x06, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+const Bytes TILEMAP_M = {0x02, 0x01, 'm', 0x12, 0, 0, 0, 0x01, 't', 0, 0, 0, 0,
+                         0,    0,    0,   0,    0, 0, 0, 0,    0,   0, 0, 0};
+const Bytes SHEET_F = cat({{0x03, 0x06, 'f', 'o', 'n', 't', ':', 'f', 0x0D, 0, 0, 0},
+                           {1, 1, 1, 0, 0, 0}, // 1 x 1, one frame
+                           {0, 0, 0, 0, 1},    // 0 ms, pixel 1
+                           {0, 0}});           // no animations
+const Bytes TABLE_F = {0x04, 0x01, 'f', 0x05, 0, 0, 0, 0x00, 0x01, 0x02, 0x00, 0x00};
+
+TEST(RomFlash, LaterChunksDoNotReachBack) {
+    auto rom = readRaw(cat({MAGIC, PALETTE, TILEMAP_M, TILESET_T, TABLE_F, SHEET_F}));
+    EXPECT_EQ(rom->tilemaps->at("m")->tileset, nullptr) << "tile set read after the map";
+    EXPECT_EQ(rom->fonts->at("f")->sprite, nullptr) << "sheet read after the font";
+    EXPECT_EQ(rom->sprites->count("font:f"), 1u) << "the sheet still lands in sprites";
+
+    auto inOrder = readRaw(cat({MAGIC, PALETTE, TILESET_T, TILEMAP_M, SHEET_F, TABLE_F}));
+    EXPECT_EQ(inOrder->tilemaps->at("m")->tileset, inOrder->tilesets->at("t"));
+    EXPECT_EQ(inOrder->fonts->at("f")->sprite, inOrder->sprites->at("font:f"));
+}
+
+TEST(RomFlash, SuppliedMapsStandInForMissingChunks) {
+    morv::RomContent maps;
+    maps.sprites = std::make_shared<morv::SpriteMap>();
+    maps.tilesets = std::make_shared<morv::TilesetMap>();
+    (*maps.sprites)["font:f"] = std::make_shared<morv::Sprite>("font:f", 8, 8);
+    (*maps.tilesets)["t"] = std::make_shared<morv::Tileset>(8, 8);
+    auto rom = RomFlash::fromBytes(cat({MAGIC, PALETTE, TILEMAP_M, TABLE_F}), false, maps);
+    EXPECT_EQ(rom->sprites, maps.sprites);
+    EXPECT_EQ(rom->fonts->at("f")->sprite, (*maps.sprites)["font:f"]);
+    EXPECT_EQ(rom->tilemaps->at("m")->tileset, (*maps.tilesets)["t"]);
+}
+
+TEST(RomFlash, FontsOfAnUnknownTypeAreSkipped) {
+    const Bytes unknown = {0x04, 0x01, 'f', 0x01, 0, 0, 0, 0x07};
+    auto rom = readRaw(cat({MAGIC, PALETTE, unknown}));
+    EXPECT_TRUE(rom->fonts->empty()) << "no null entry";
+    auto kept = readRaw(cat({MAGIC, PALETTE, TABLE_F, unknown}));
+    ASSERT_EQ(kept->fonts->count("f"), 1u) << "an earlier font of that name stays";
+    EXPECT_NE(kept->fonts->at("f"), nullptr);
+}
+
+TEST(RomFlash, AddsToTheMapsItIsGiven) {
+    auto data = std::make_shared<morv::DataMap>();
+    (*data)["kept"] = std::make_shared<morv::tools::Bytes>(1, 7);
+    morv::RomContent maps;
+    maps.data = data;
+    auto rom = RomFlash::fromBytes(test::rom::everyKind(), false, maps);
+    EXPECT_EQ(rom->data, data);
+    EXPECT_EQ(data->size(), 2u);
+    EXPECT_EQ(data->count("d"), 1u);
+}
+
+TEST(RomFlash, DataBlocksAreTheChunksPayload) {
+    auto rom = readRaw(test::rom::everyKind());
+    auto again = rom->data->at("d");
+    EXPECT_EQ(again, rom->data->at("d"));
+}
+
+TEST(RomFlash, MalformedImages) {
+    struct Case {
+        const char* image;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", {}, "Eof"},
+        {"3 bytes", {'Q', 'O', 'V'}, "Eof"},
+        {"only the magic", MAGIC, "Eof"},
+        {"wrong magic", cat({{'Q', 'O', 'V', 'N'}, PALETTE}), "Invalid magic number"},
+        {"sprite first", cat({MAGIC, {0x03, 0x00, 0x00, 0x00, 0x00, 0x00}}),
+         "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
+        {"kind 171 first", cat({MAGIC, {0xAB}}),
+         "First chunk in the ROM must be Palette (0x00). Got: 0xAB"},
+        {"cut in the name", cat({MAGIC, {0x00, 0x07, 'p', 'a', 'l'}}), "Eof"},
+        {"cut in the data length", cat({MAGIC, {0x00, 0x00, 0x04, 0x00}}), "Eof"},
+        {"negative data length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}),
+         "OutsideBounds"},
+        {"data length past the end, no data", cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0}}), "Eof"},
+        {"data length past the end, some data",
+         cat({MAGIC, PALETTE, {0x05, 0x00, 0x04, 0, 0, 0, 'a', 'b'}}), "Eof"},
+        {"huge data length", cat({MAGIC, PALETTE, {0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 1}}), "Eof"},
+        {"palette shorter than its count",
+         cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0, 0x02, 0x00, 0x80, 0xFF}}), "Eof"},
+        {"second chunk cut in its header", cat({MAGIC, PALETTE, {0x05, 0x03, 'a'}}), "Eof"},
+        {"audio samples cut short",
+         cat({MAGIC,
+              PALETTE,
+              {0x06, 0x00, 0x0C, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
+              {0x04, 0, 0, 0, 1, 2}}),
+         "Eof"},
+        {"audio negative byte count",
+         cat({MAGIC,
+              PALETTE,
+              {0x06, 0x00, 0x0A, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
+              {0xFF, 0xFF, 0xFF, 0xFF}}),
+         "OutsideBounds"},
+        {"tile pixels cut short",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x09, 0, 0, 0, 2, 2, 1, 0, 0, 0, 1, 2, 3}}), "Eof"},
+        {"tile count far past the pixels",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         "Eof"},
+        {"negative tile count",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 8, 8, 0xFF, 0xFF, 0xFF, 0xFF}}),
+         "OutsideBounds"},
+        {"tile width 0, huge count",
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         "Mod by 0 Error."},
+        {"tile map lines past the limit",
+         cat({MAGIC, PALETTE, {0x02, 0x00, 0x11, 0, 0, 0, 0, 0, 0, 0, 0,   0,
+                               0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x7F}}),
+         "Invalid tile map size: 0 x 2130706432"},
+        {"sprite frames far past the payload",
+         cat({MAGIC, PALETTE, {0x03, 0x00, 0x06, 0, 0, 0, 16, 16, 0xFF, 0xFF, 0xFF, 0x7F}}), "Eof"},
+        {"grid font without its sheet",
+         cat({MAGIC, PALETTE, {0x04, 0x01, 'k', 0x07, 0, 0, 0, 1, 8, 8, 0, 1, 0, 'a'}}),
+         "Missing glyph sheet font:k for grid font k"},
+        {"audio header cut short", cat({MAGIC, PALETTE, {0x06, 0x00, 0x03, 0, 0, 0, 1, 2, 3}}),
+         "Eof"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { readRaw(c.bytes); }), c.error) << c.image;
+    }
+}
+
+TEST(RomFlash, DamagedZlibStreams) {
+    Bytes packed = Zlib::deflate(test::rom::workedExample());
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(Bytes(packed.begin(), packed.end() - 5)); }),
+              Zlib::TRUNCATED_STREAM);
+    packed.back() ^= 0xFF;
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(packed); }), "incorrect data check");
+}
+
+// A zlib stream of n zero bytes, deflated piece by piece to stay small in memory.
+Bytes zeroStream(size_t n) {
+    z_stream s{};
+    deflateInit(&s, 1);
+    const Bytes zeros(1 << 16, 0);
+    Bytes out;
+    uint8_t buffer[1 << 14];
+    int flush = Z_NO_FLUSH;
+    do {
+        const size_t feed = std::min(n, zeros.size());
+        n -= feed;
+        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+        s.next_in = const_cast<Bytef*>(zeros.data());
+        s.avail_in = static_cast<uInt>(feed);
+        do {
+            s.next_out = buffer;
+            s.avail_out = sizeof buffer;
+            deflate(&s, flush);
+            out.insert(out.end(), buffer, buffer + (sizeof buffer - s.avail_out));
+        } while (s.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&s);
+    return out;
+}
+
+TEST(RomFlash, ImagesInflatingPastTheCapAreRefused) {
+    const Bytes packed = zeroStream(RomFlash::MAX_IMAGE_SIZE + 1);
+    EXPECT_LT(packed.size(), 1u << 20);
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(packed); }),
+              "Inflated data exceeds 67108864 bytes");
+}
+
+} // namespace

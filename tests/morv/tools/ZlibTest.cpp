@@ -1,0 +1,57 @@
+#include "morv/tools/Zlib.h"
+
+#include "tests/support/ErrorOf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using morv::tools::Bytes;
+using morv::tools::Zlib;
+using test::errorOf;
+
+Bytes sample(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) {
+        b[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5));
+    }
+    return b;
+}
+
+TEST(Zlib, RoundTripsAndIgnoresTrailingBytes) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{5000}, size_t{300000}}) {
+        const Bytes data = sample(n);
+        Bytes packed = Zlib::deflate(data);
+        EXPECT_EQ(Zlib::inflate(packed, n), data) << n << " bytes, cap exactly n";
+        packed.push_back(0xAB);
+        EXPECT_EQ(Zlib::inflate(packed, n), data) << n << " bytes, trailing byte";
+    }
+}
+
+TEST(Zlib, OutputPastTheCapIsAnError) {
+    const Bytes packed = Zlib::deflate(Bytes(100000, 0));
+    EXPECT_EQ(errorOf([&] { Zlib::inflate(packed, 99999); }), "Inflated data exceeds 99999 bytes");
+    EXPECT_EQ(Zlib::inflate(packed, 100000).size(), 100000u);
+}
+
+TEST(Zlib, DamagedStreamsRaiseTheInflatersErrors) {
+    const Bytes packed = Zlib::deflate(sample(1000));
+    Bytes badSum = packed;
+    badSum.back() ^= 1;
+    struct Case {
+        const char* stream;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", {}, Zlib::TRUNCATED_STREAM},
+        {"not zlib", {'Q', 'O', 'V', 'M', 0, 0}, "incorrect header check"},
+        {"cut short", Bytes(packed.begin(), packed.end() - 10), Zlib::TRUNCATED_STREAM},
+        {"wrong Adler-32", badSum, "incorrect data check"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { Zlib::inflate(c.bytes, 1 << 20); }), c.error) << c.stream;
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "tools/romtool/PackCommand.h"
+
+#include "morv/Sprite.h"
+#include "morv/rom/RomFlash.h"
+#include "tests/support/PackFixture.h"
+#include "tools/pack/FileBytes.h"
+#include "tools/romtool/Romtool.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using test::pack::PackFixture;
+using test::pack::Rgba;
+using test::pack::wav;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome romtool(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = romtool::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class PackCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture.writePalette();
+        fixture.writePng("splash.png", 3, 1,
+                         {PackFixture::BLACK, PackFixture::RED, PackFixture::CLEAR});
+    }
+    // A manifest of the palette, the sprite "splash" and `more` chunks.
+    std::string manifest(const std::string& more = "") const {
+        fixture.writeText(
+            "cartridge.json",
+            R"({"chunks": [{"kind": "palette", "name": "palette", "file": "palette.gpl"},
+                              {"kind": "sprite", "name": "splash", "file": "splash.png"})" +
+                more + "]}");
+        return fixture.path("cartridge.json").string();
+    }
+    std::string out() const { return fixture.path("out.rom").string(); }
+
+    PackFixture fixture;
+};
+
+TEST_F(PackCommandTest, WritesAnImageTheReaderReads) {
+    const Outcome packed = romtool({"pack", manifest(), out()});
+    EXPECT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(packed.err, "");
+    const auto rom = morv::rom::RomFlash::fromBytes(romtool::FileBytes::read(out()), true);
+    EXPECT_EQ(rom->palette.numColors(), 3);
+    const auto& splash = rom->sprites->at("splash");
+    EXPECT_EQ(splash->width(), 3);
+    EXPECT_EQ(splash->frame(0)->data, (std::vector<uint8_t>{1, 2, 0}));
+
+    const Outcome raw = romtool({"pack", "--raw", manifest(), out()});
+    EXPECT_EQ(raw.status, 0) << raw.err;
+    EXPECT_EQ(morv::rom::RomFlash::fromBytes(romtool::FileBytes::read(out()), false)
+                  ->sprites->count("splash"),
+              1u);
+}
+
+TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
+    fixture.writeFilledPng("wide.png", 300, 2, PackFixture::BLACK);
+    fixture.writeFilledPng("sheet.png", 20, 8, PackFixture::WHITE);
+    fixture.writePng("odd.png", 2, 1, {PackFixture::BLACK, Rgba{9, 9, 9, 255}});
+    fixture.writeBytes("surround.wav", wav(1, 6, 44100, 16, std::vector<uint8_t>(12)));
+    fixture.writeBytes("float.wav", wav(3, 1, 44100, 32, std::vector<uint8_t>(4)));
+    const std::string dir = fixture.dir().string();
+    struct Case {
+        std::string chunks;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"(, {"kind": "sprite", "name": "sp_logo", "file": "logo.png"})",
+         "romtool: sprite \"sp_logo\": cannot read " + dir +
+             "/logo.png: No such file or directory\n"},
+        {R"(, {"kind": "sprite", "name": "sp_odd", "file": "odd.png"})",
+         "romtool: sprite \"sp_odd\": " + dir +
+             "/odd.png: pixel (1, 0) has the colour #090909, which is not in the palette\n"},
+        {R"(, {"kind": "sprite", "name": "font:f", "file": "sheet.png"},
+              {"kind": "font", "name": "f", "cellWidth": 6, "cellHeight": 8, "characters": "ab"})",
+         "romtool: font \"f\": the sheet of 20 x 8 pixels is not a whole number of cells of 6 x "
+         "8\n"},
+        {R"(, {"kind": "sprite", "name": "sp_wide", "file": "wide.png"})",
+         "romtool: sprite \"sp_wide\": " + dir +
+             "/wide.png: 300 x 2 pixels; a sprite is at most 255 x 255\n"},
+        {R"(, {"kind": "audio", "name": "coin", "file": "surround.wav"})",
+         "romtool: audio \"coin\": " + dir +
+             "/surround.wav: 6 channels; only mono and stereo are supported\n"},
+        {R"(, {"kind": "audio", "name": "pew", "file": "float.wav"})",
+         "romtool: audio \"pew\": " + dir +
+             "/float.wav: unsupported sample format (IEEE float); use 8-bit or 16-bit PCM\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = romtool({"pack", manifest(c.chunks), out()});
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.chunks;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(out())) << c.chunks;
+    }
+    // An image from an earlier build stays as it was.
+    ASSERT_EQ(romtool({"pack", manifest(), out()}).status, 0);
+    const std::vector<uint8_t> before = romtool::FileBytes::read(out());
+    EXPECT_EQ(romtool({"pack", manifest(cases[0].chunks), out()}).status, romtool::EXIT_FAILED);
+    EXPECT_EQ(romtool::FileBytes::read(out()), before);
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.dir())) {
+        EXPECT_EQ(entry.path().filename().string().find("out.rom."), std::string::npos)
+            << "a temporary file is left behind: " << entry.path();
+    }
+}
+
+TEST_F(PackCommandTest, CommandLineErrors) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {
+        const Outcome r = romtool(args);
+        EXPECT_EQ(r.status, romtool::EXIT_USAGE);
+        EXPECT_EQ(r.err, "romtool: usage: romtool pack [--raw] MANIFEST OUT\n");
+    }
+    const Outcome missing = romtool({"pack", fixture.path("none.json").string(), out()});
+    EXPECT_EQ(missing.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(missing.err, "romtool: cannot read " + fixture.path("none.json").string() +
+                               ": No such file or directory\n");
+}
+
+TEST_F(PackCommandTest, EmbedWritesTheSourceOfAReadableImage) {
+    ASSERT_EQ(romtool({"pack", manifest(), out()}).status, 0);
+    const std::string source = fixture.path("image.cpp").string();
+    const Outcome embedded = romtool({"embed", out(), source});
+    EXPECT_EQ(embedded.status, 0) << embedded.err;
+    const std::vector<uint8_t> text = romtool::FileBytes::read(source);
+    EXPECT_NE(std::string(text.begin(), text.end()).find("std::string imageBase64()"),
+              std::string::npos);
+
+    ASSERT_EQ(romtool({"pack", "--raw", manifest(), out()}).status, 0);
+    std::filesystem::remove(source);
+    const Outcome raw = romtool({"embed", out(), source});
+    EXPECT_EQ(raw.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(raw.err.substr(0, 9), "romtool: ");
+    EXPECT_FALSE(std::filesystem::exists(source)) << "an image the reader refuses is not embedded";
+    EXPECT_EQ(romtool({"embed", out()}).status, romtool::EXIT_USAGE);
+}
+
+} // namespace

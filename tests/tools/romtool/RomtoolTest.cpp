@@ -1,0 +1,177 @@
+#include "tools/romtool/Romtool.h"
+
+#include "morv/tools/Zlib.h"
+#include "tests/support/RomFixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using test::rom::Bytes;
+using test::rom::cat;
+using test::rom::MAGIC;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string tempFile(const std::string& name, const Bytes& bytes) {
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      ("romtool_" + std::to_string(getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+Result runInProcess(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Result r;
+    r.status = romtool::run(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::string slurp(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+// Runs the romtool executable; stdout and stderr go to files, read afterwards.
+Result runProcess(std::vector<std::string> args) {
+    const std::string outPath = tempFile("stdout", {});
+    const std::string errPath = tempFile("stderr", {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    std::vector<char*> argv;
+    std::string program = ROMTOOL_PATH;
+    argv.push_back(program.data());
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    const int outFd = open(outPath.c_str(), O_RDONLY);
+    const int errFd = open(errPath.c_str(), O_RDONLY);
+    r.out = slurp(outFd);
+    r.err = slurp(errFd);
+    close(outFd);
+    close(errFd);
+    return r;
+}
+
+TEST(RomtoolInfo, WorkedExamplePrintsItsOneColour) {
+    const std::string file = tempFile("worked.rom", test::rom::workedExample());
+    const Result r = runProcess({"info", "--raw", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json info = json::parse(r.out);
+    EXPECT_EQ(info["palette"], json::array({"#FF8000"}));
+    for (const char* key : {"sprites", "tilesets", "tilemaps", "fonts", "data", "audio"}) {
+        EXPECT_EQ(info[key], json::array()) << key;
+    }
+}
+
+TEST(RomtoolInfo, ReadsZlibWrappedImagesByDefault) {
+    const std::string file =
+        tempFile("every.zrom", morv::tools::Zlib::deflate(test::rom::everyKind()));
+    const Result r = runInProcess({"info", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json info = json::parse(r.out);
+    EXPECT_EQ(info["palette"], json::array({"#FF8000", "#112233"}));
+    EXPECT_EQ(info["sprites"], json::parse(R"([{"name": "font:g", "width": 4, "height": 2,
+                                                "frames": 1, "animations": ["idle"]}])"));
+    EXPECT_EQ(info["tilemaps"], json::parse(R"([{"name": "tm", "tileset": "ts",
+                                                 "hTiles": 2, "vTiles": 1}])"));
+    EXPECT_EQ(info["fonts"], json::parse(R"([{"name": "g", "lineHeight": 2, "glyphs": 2},
+                              {"name": "t", "lineHeight": 7, "glyphs": 1}])"));
+    EXPECT_EQ(info["tilesets"],
+              json::parse(R"([{"name": "ts", "tileWidth": 2, "tileHeight": 2, "count": 2}])"));
+    EXPECT_EQ(info["data"], json::parse(R"([{"name": "d", "bytes": 3}])"));
+    EXPECT_EQ(info["audio"], json::parse(R"([{"name": "a", "channels": 2, "rate": 44100,
+                               "bitsPerSample": 16, "frames": 2}])"));
+}
+
+TEST(RomtoolInfo, NamesThatAreNotUtf8DoNotStopTheOutput) {
+    const Bytes image = cat({test::rom::workedExample(), {0x05, 0x01, 0xFF, 0, 0, 0, 0}});
+    const Result r = runInProcess({"info", "--raw", tempFile("badname.rom", image)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["data"][0]["name"], "\xEF\xBF\xBD");
+}
+
+TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessage) {
+    const struct {
+        const char* name;
+        Bytes image;
+        bool raw;
+        std::string err;
+    } cases[] = {
+        {"magic_only", MAGIC, true, "romtool: Eof\n"},
+        {"bad_magic",
+         {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0},
+         true,
+         "romtool: Invalid magic number\n"},
+        {"sprite_first", cat({MAGIC, {0x03, 0, 0, 0, 0, 0}}), true,
+         "romtool: First chunk in the ROM must be Palette (0x00). Got: 0x03\n"},
+        {"negative_length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}), true,
+         "romtool: OutsideBounds\n"},
+        {"raw_as_zlib", test::rom::workedExample(), false, "romtool: incorrect header check\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"info"};
+        if (c.raw) {
+            args.push_back("--raw");
+        }
+        args.push_back(tempFile(c.name, c.image));
+        const Result r = runProcess(args);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
+TEST(RomtoolInfo, BadCommandLines) {
+    EXPECT_EQ(runInProcess({}).status, 2);
+    EXPECT_EQ(runInProcess({"info"}).status, 2);
+    EXPECT_EQ(runInProcess({"info", "--zip", "x"}).status, 2);
+    EXPECT_EQ(runInProcess({"info", "a", "b"}).status, 2);
+    const Result unknown = runInProcess({"frobnicate"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("romtool: unknown command: frobnicate\n", 0), 0u);
+    const Result missing = runInProcess({"info", "/nonexistent/image.rom"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "romtool: /nonexistent/image.rom: No such file or directory\n");
+}
+
+} // namespace

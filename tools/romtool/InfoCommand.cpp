@@ -1,0 +1,33 @@
+#include "tools/romtool/InfoCommand.h"
+
+#include "morv/rom/RomFlash.h"
+#include "tools/romtool/ImageFile.h"
+#include "tools/romtool/RomJson.h"
+#include "tools/romtool/Romtool.h"
+
+#include <ostream>
+
+namespace romtool {
+
+int runInfo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    bool raw = false;
+    const std::string* file = nullptr;
+    for (const std::string& arg : args) {
+        if (arg == "--raw") {
+            raw = true;
+        } else if (file == nullptr && !(arg.size() > 1 && arg[0] == '-')) {
+            file = &arg;
+        } else {
+            return fail(err, "usage: romtool info [--raw] FILE", EXIT_USAGE);
+        }
+    }
+    if (file == nullptr) {
+        return fail(err, "usage: romtool info [--raw] FILE", EXIT_USAGE);
+    }
+    const morv::tools::Bytes bytes = readImageFile(*file);
+    const auto rom = morv::rom::RomFlash::fromBytes(bytes, !raw);
+    out << dumpJson(describeRom(*rom)) << '\n';
+    return 0;
+}
+
+} // namespace romtool

@@ -1,0 +1,44 @@
+#include "tools/romtool/PackCommand.h"
+
+#include "morv/rom/PaletteChunk.h"
+#include "morv/rom/RomWriter.h"
+#include "tools/pack/FileBytes.h"
+#include "tools/pack/Packer.h"
+#include "tools/romtool/Romtool.h"
+
+#include <memory>
+#include <vector>
+
+namespace romtool {
+
+namespace {
+
+constexpr const char* USAGE = "usage: romtool pack [--raw] MANIFEST OUT";
+
+} // namespace
+
+int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    bool raw = false;
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg == "--raw") {
+            raw = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return fail(err, USAGE, EXIT_USAGE);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 2) {
+        return fail(err, USAGE, EXIT_USAGE);
+    }
+    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]));
+    morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
+    for (size_t i = 1; i < chunks.size(); ++i) {
+        writer.add(chunks[i]);
+    }
+    FileBytes::writeAtomically(files[1], writer.toBytes(!raw));
+    return 0;
+}
+
+} // namespace romtool
