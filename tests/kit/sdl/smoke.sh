@@ -8,7 +8,7 @@ screenshot="$2"
 shift 2
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 rm -f "$screenshot"
-timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+timeout -k 5 90 "$(dirname "$0")/../../support/with-xvfb.sh" \
     "$program" window "$screenshot" "$@"
 code=$?
 if [[ "$code" -ne 3 ]]; then
