@@ -1,0 +1,161 @@
+#include "tools/maprender/MapRender.h"
+
+#include "morv/tools/Base64.h"
+#include "tests/support/ExpectError.h"
+#include "tools/pack/PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using maprender::MapRender;
+using maprender::Picture;
+using maprender::RenderOptions;
+using maprender::TiledMap;
+using maprender::TileSheet;
+using Rgba = Picture::Rgba;
+
+const std::filesystem::path CARTRIDGE = SKARNEL_CARTRIDGE_DIR;
+
+bool same(Rgba a, Rgba b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+std::string cells(std::initializer_list<uint32_t> gids) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t g : gids) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<uint8_t>(g >> shift));
+        }
+    }
+    std::string quoted = "\"";
+    quoted += morv::tools::Base64::encode(bytes);
+    quoted += '"';
+    return quoted;
+}
+
+// Two cells side by side: grass (gid 2) and nothing on "ground", the
+// collision marker (gid 20) over the grass, and a gate object on the empty cell.
+TiledMap twoCells(const std::string& groundCells) {
+    return TiledMap::parse(R"({"width": 2, "height": 1, "tilewidth": 8, "tileheight": 8,
+        "tilesets": [{"firstgid": 1, "source": "tiles.tsj"}], "layers": [
+          {"type": "tilelayer", "name": "ground", "width": 2, "height": 1,
+           "encoding": "base64", "data": )" +
+                               groundCells + R"(},
+          {"type": "tilelayer", "name": "collision", "width": 2, "height": 1,
+           "encoding": "base64", "data": )" +
+                               cells({20, 0}) + R"(},
+          {"type": "objectgroup", "name": "objects", "objects": [
+            {"type": "Gate", "x": 8, "y": 0, "width": 8, "height": 8}]}]})",
+                           "two.tmj");
+}
+
+class MapRenderTest : public ::testing::Test {
+protected:
+    TileSheet sheet = TileSheet::read(CARTRIDGE / "tiles.tsj");
+};
+
+TEST_F(MapRenderTest, FindsTheCartridgeTileSetThroughTheMapsSource) {
+    const TileSheet found = MapRender::tileSheetOf(twoCells(cells({2, 0})), CARTRIDGE / "two.tmj");
+    EXPECT_EQ(found.tileCount(), 29);
+    EXPECT_EQ(found.tileWidth(), 8);
+    EXPECT_EQ(found.tileHeight(), 8);
+}
+
+TEST_F(MapRenderTest, DrawsTilesOverBlackAndLeavesCollisionOutUnlessAsked) {
+    RenderOptions plain;
+    plain.objects = false;
+    const Picture picture = MapRender::render(twoCells(cells({2, 0})), sheet, plain);
+    ASSERT_EQ(picture.width(), 16);
+    ASSERT_EQ(picture.height(), 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_TRUE(same(picture.at(x, y), sheet.pixel(1, x, y))) << x << ", " << y;
+            EXPECT_TRUE(same(picture.at(8 + x, y), {0, 0, 0, 255})) << x << ", " << y;
+        }
+    }
+    RenderOptions withCollision = plain;
+    withCollision.collision = true;
+    const Picture tinted = MapRender::render(twoCells(cells({2, 0})), sheet, withCollision);
+    const Rgba grass = sheet.pixel(1, 3, 3);
+    const Rgba over = tinted.at(3, 3);
+    EXPECT_GT(over.r, grass.r);
+    EXPECT_LT(over.g, grass.g);
+    EXPECT_TRUE(same(tinted.at(11, 3), {0, 0, 0, 255}));
+}
+
+TEST_F(MapRenderTest, OutlinesObjectsInTheColourOfTheirType) {
+    const Picture picture = MapRender::render(twoCells(cells({2, 0})), sheet, RenderOptions{});
+    const Rgba gate{240, 122, 36, 255};
+    EXPECT_TRUE(same(picture.at(8, 0), gate));
+    EXPECT_TRUE(same(picture.at(15, 7), gate));
+    EXPECT_TRUE(same(picture.at(11, 3), {0, 0, 0, 255}));
+}
+
+TEST_F(MapRenderTest, ACellBeyondTheTileSetIsAnError) {
+    EXPECT_MORV_ERROR(MapRender::render(twoCells(cells({2, 30})), sheet, RenderOptions{}),
+                      "layer \"ground\": cell (1, 0) holds gid 30, which is not a tile of the "
+                      "tile set");
+    EXPECT_MORV_ERROR(MapRender::render(twoCells(cells({0x80000002u, 0})), sheet, RenderOptions{}),
+                      "layer \"ground\": cell (0, 0) holds gid 2147483650, which is not a tile of "
+                      "the tile set");
+}
+
+TEST(PictureTest, ScalesByRepeatingPixelsAndWritesAPngThatReadsBack) {
+    Picture picture(2, 1, {0, 0, 0, 255});
+    picture.blend(1, 0, {255, 0, 0, 255});
+    const Picture big = picture.scaled(3);
+    ASSERT_EQ(big.width(), 6);
+    ASSERT_EQ(big.height(), 3);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("maprender_test_" + std::to_string(getpid()) + ".png");
+    big.write(file);
+    const romtool::PngImage back = romtool::PngImage::read(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(back.width(), 6);
+    ASSERT_EQ(back.height(), 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const auto p = back.pixel(x, y);
+            EXPECT_EQ(p.r, x < 3 ? 0 : 255) << x << ", " << y;
+            EXPECT_EQ(p.g, 0);
+            EXPECT_EQ(p.a, 255);
+        }
+    }
+}
+
+TEST(PictureTest, BlendsByAlphaAndIgnoresPointsOutside) {
+    Picture picture(1, 1, {0, 0, 200, 255});
+    picture.blend(0, 0, {255, 0, 0, 51});
+    picture.blend(-1, 0, {255, 255, 255, 255});
+    picture.blend(0, 1, {255, 255, 255, 255});
+    const Rgba p = picture.at(0, 0);
+    EXPECT_EQ(p.r, 51);
+    EXPECT_EQ(p.b, 160);
+    EXPECT_EQ(p.a, 255);
+}
+
+TEST(PictureTest, FramesOnlyTheOutlineAndClipsHugeRectanglesCheaply) {
+    Picture picture(4, 4, {0, 0, 0, 255});
+    picture.frame(1, 1, 3, 3, {255, 255, 255, 255});
+    const char* expected[] = {"....", ".###", ".#.#", ".###"};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(picture.at(x, y).r == 255, expected[y][x] == '#') << x << ", " << y;
+        }
+    }
+    Picture big(2, 2, {0, 0, 0, 255});
+    big.frame(-2000000000, 0, 2147483647, 2147483647, {255, 0, 0, 255});
+    EXPECT_EQ(big.at(0, 0).r, 255);
+    EXPECT_EQ(big.at(1, 1).r, 0);
+}
+
+TEST(PictureTest, RefusesScalesBeyondItsSizeCap) {
+    const Picture picture(4096, 1, {0, 0, 0, 255});
+    EXPECT_MORV_ERROR(picture.scaled(5), "cannot scale a picture of 4096 x 1 pixels by 5");
+    EXPECT_MORV_ERROR(picture.scaled(0), "cannot scale a picture of 4096 x 1 pixels by 0");
+}
+
+} // namespace

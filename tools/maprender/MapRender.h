@@ -1,0 +1,30 @@
+#pragma once
+
+// Draws a Tiled map the way the level shows it: every tile layer in file
+// order over the level's black, the layer "collision" left out unless asked
+// for (then as a red tint over the solid cells), and each object's rectangle
+// outlined in a colour of its type (a point object as a small cross).
+
+#include "tools/maprender/Picture.h"
+#include "tools/maprender/TileSheet.h"
+#include "tools/maprender/TiledMap.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace maprender {
+
+struct RenderOptions {
+    bool collision = false;
+    bool objects = true;
+};
+
+class MapRender {
+public:
+    // The map's one tile set, found through its "source" relative to the map file.
+    static TileSheet tileSheetOf(const TiledMap& map, const std::filesystem::path& mapFile);
+    static Picture render(const TiledMap& map, const TileSheet& sheet,
+                          const RenderOptions& options);
+};
+
+} // namespace maprender

@@ -1,0 +1,39 @@
+#pragma once
+
+// An RGBA picture to draw map renders into, written out as PNG with libpng.
+
+#include "tools/pack/PngImage.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace maprender {
+
+class Picture {
+public:
+    using Rgba = romtool::PngImage::Rgba;
+
+    Picture(int width, int height, Rgba fill);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    Rgba at(int x, int y) const;
+    // Points outside the picture are ignored; `alpha` blends over what is there.
+    void blend(int x, int y, Rgba colour);
+    // The outline of the w x h rectangle at (x, y), one pixel wide.
+    void frame(int x, int y, int w, int h, Rgba colour);
+    // Every pixel repeated `factor` times on both axes; the result is at most
+    // MAX_SIDE pixels per side.
+    Picture scaled(int factor) const;
+    void write(const std::filesystem::path& file) const;
+
+    static constexpr int64_t MAX_SIDE = 16384;
+
+private:
+    int _width;
+    int _height;
+    std::vector<uint8_t> _rgba;
+};
+
+} // namespace maprender

@@ -1,0 +1,60 @@
+#include "tools/maprender/TileSheet.h"
+
+#include "morv/Error.h"
+#include "tools/pack/FileBytes.h"
+
+#include <nlohmann/json.hpp>
+
+namespace maprender {
+
+namespace {
+
+int whole(const nlohmann::json& root, const char* key, int min, int max, const std::string& where) {
+    if (!root.contains(key) || !root[key].is_number_integer() || root[key].get<int64_t>() < min ||
+        root[key].get<int64_t>() > max) {
+        throw morv::Error(where + ": \"" + key + "\" must be a whole number from " +
+                          std::to_string(min) + " to " + std::to_string(max));
+    }
+    return static_cast<int>(root[key].get<int64_t>());
+}
+
+} // namespace
+
+TileSheet TileSheet::read(const std::filesystem::path& tsj) {
+    const std::vector<uint8_t> bytes = romtool::FileBytes::read(tsj);
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), tsj);
+}
+
+TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& tsj) {
+    const std::string where = tsj.string();
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::exception& e) {
+        throw morv::Error(where + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!root.is_object() || !root.contains("image") || !root["image"].is_string()) {
+        throw morv::Error(where + ": expected a Tiled tile set with an \"image\"");
+    }
+    const int tileWidth = whole(root, "tilewidth", 1, 255, where);
+    const int tileHeight = whole(root, "tileheight", 1, 255, where);
+    const int columns = whole(root, "columns", 1, romtool::PngImage::MAX_SIDE, where);
+    const int tileCount = whole(root, "tilecount", 1, INT32_MAX, where);
+    romtool::PngImage image =
+        romtool::PngImage::read(tsj.parent_path() / root["image"].get<std::string>());
+    const int64_t rows = (static_cast<int64_t>(tileCount) + columns - 1) / columns;
+    if (static_cast<int64_t>(columns) * tileWidth > image.width() ||
+        rows * tileHeight > image.height()) {
+        throw morv::Error(where + ": " + std::to_string(tileCount) + " tiles in " +
+                          std::to_string(columns) + " columns do not fit its picture of " +
+                          std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                          " pixels");
+    }
+    return TileSheet(std::move(image), tileWidth, tileHeight, columns, tileCount);
+}
+
+romtool::PngImage::Rgba TileSheet::pixel(int tile, int x, int y) const {
+    return _image.pixel(tile % _columns * _tileWidth + x, tile / _columns * _tileHeight + y);
+}
+
+} // namespace maprender

@@ -1,0 +1,37 @@
+#pragma once
+
+// A Tiled tile set (.tsj) with its picture: the tiles a map's gids point at,
+// as RGBA pixels. Tile n lies at column n % columns, row n / columns of the
+// picture, which is read relative to the .tsj file.
+
+#include "tools/pack/PngImage.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace maprender {
+
+class TileSheet {
+public:
+    static TileSheet read(const std::filesystem::path& tsj);
+    static TileSheet parse(std::string_view json, const std::filesystem::path& tsj);
+
+    int tileWidth() const { return _tileWidth; }
+    int tileHeight() const { return _tileHeight; }
+    int tileCount() const { return _tileCount; }
+    // Pixel (x, y) of tile `tile`; both inside the tile.
+    romtool::PngImage::Rgba pixel(int tile, int x, int y) const;
+
+private:
+    TileSheet(romtool::PngImage image, int tileWidth, int tileHeight, int columns, int tileCount)
+        : _image(std::move(image)), _tileWidth(tileWidth), _tileHeight(tileHeight),
+          _columns(columns), _tileCount(tileCount) {}
+
+    romtool::PngImage _image;
+    int _tileWidth;
+    int _tileHeight;
+    int _columns;
+    int _tileCount;
+};
+
+} // namespace maprender

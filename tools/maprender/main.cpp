@@ -1,0 +1,63 @@
+// maprender MAP.tmj OUT.png [--scale N] [--collision] [--no-objects]
+//
+// Renders a Tiled map of the cartridge to PNG with its tile set, to look at a
+// level without starting the game or the editor.
+
+#include "morv/Error.h"
+#include "tools/maprender/MapRender.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: maprender MAP.tmj OUT.png [--scale N] [--collision] [--no-objects]\n"
+                 "  --scale N       repeat every pixel N times (1 to 8, default 1)\n"
+                 "  --collision     tint the cells of the layer \"collision\" red\n"
+                 "  --no-objects    leave out the outlines of the objects\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string mapFile;
+    std::string outFile;
+    int scale = 1;
+    maprender::RenderOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--collision") {
+            options.collision = true;
+        } else if (arg == "--no-objects") {
+            options.objects = false;
+        } else if (arg == "--scale" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
+                return usage();
+            }
+            scale = value[0] - '0';
+        } else if (!arg.starts_with("--") && mapFile.empty()) {
+            mapFile = arg;
+        } else if (!arg.starts_with("--") && outFile.empty()) {
+            outFile = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (mapFile.empty() || outFile.empty()) {
+        return usage();
+    }
+    try {
+        const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
+        const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
+        maprender::MapRender::render(map, sheet, options).scaled(scale).write(outFile);
+    } catch (const morv::Error& e) {
+        std::fprintf(stderr, "maprender: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
