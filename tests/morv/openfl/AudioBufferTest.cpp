@@ -79,6 +79,11 @@ TEST_F(AudioBufferTest, OnlyMonoAndStereo) {
     EXPECT_TRUE(stream.hasNext()); // refused before anything is read
 }
 
+TEST_F(AudioBufferTest, TheKitsErrorsPassOn) {
+    FrameStream noRate({{0.5}}, 0);
+    EXPECT_THROW(AudioBuffer{noRate}, kit::Error);
+}
+
 TEST_F(AudioBufferTest, TheSampleCountIsWhatTheStreamClaims) {
     // Values past numChannel x numSamples are dropped, missing ones are 0.
     FrameStream longer({{0.5}, {0.5}, {0.5}}, 44100, 1, 2);
