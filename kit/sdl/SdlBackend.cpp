@@ -11,6 +11,10 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -172,6 +176,12 @@ void SdlBackend::showMessageBox(const std::string& title, const std::string& mes
 }
 
 void SdlBackend::exit(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under LeakSanitizer the leak check runs here, while SDL still holds its
+    // drivers: once SDL_Quit has unloaded Mesa's GL driver, its own
+    // allocations would look leaked with no module left to name them.
+    __lsan_do_leak_check();
+#endif
     shutdown();
     std::fflush(nullptr);
     std::exit(code);

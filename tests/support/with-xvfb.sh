@@ -2,7 +2,8 @@
 # Runs a command in a virtual X display of its own and returns its exit code.
 #   with-xvfb.sh COMMAND [ARGS...]
 # Xvfb picks a free display number itself (-displayfd), so parallel runs do
-# not race for one as xvfb-run -a can.
+# not race for one as xvfb-run -a can; -noreset keeps it from resetting (and
+# refusing connections meanwhile) whenever its last client disconnects.
 set -u
 dir="$(mktemp -d)"
 xvfb=""
@@ -15,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 100); do
     [[ -s "$dir/display" ]] && break

@@ -1,0 +1,36 @@
+#pragma once
+
+// The console's display on the platform layer: every beam writes the pixel's
+// palette colour into the screen bitmap's pixels, which the BIOS scales and
+// centres on the stage. Device colours are 0xAARRGGBB, the bitmap's own format.
+
+#include "morv/CRT.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kit {
+class BitmapData;
+}
+
+namespace morv::openfl {
+
+class CRT : public morv::CRT {
+public:
+    // What a pixel without a palette colour shows: index 0 or one past the
+    // palette's end.
+    static constexpr uint32_t NO_COLOR = 0xFF000000;
+
+    explicit CRT(std::shared_ptr<kit::BitmapData> bitmapData);
+
+    void beam(int32_t x, int32_t y, uint8_t index, const Palette& palette) override;
+    void vblank() override;
+    void vsync() override;
+
+    const std::shared_ptr<kit::BitmapData>& bitmapData() const { return bitmapData_; }
+
+private:
+    std::shared_ptr<kit::BitmapData> bitmapData_;
+};
+
+} // namespace morv::openfl

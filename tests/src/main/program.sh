@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Runs the game's executable as a person would, in a virtual X display of its
+# own (tests/support/with-xvfb.sh) with SDL's dummy sound driver.
+#
+#   program.sh splash SKARNEL CHECKER OUT_DIR
+#       The window titled "Skarnel" opens at 768 x 720 and shows the start-up
+#       splash: a screenshot of it must match the console's own picture
+#       (CHECKER, splash_shot_check). Ends the program with SIGTERM, which
+#       closes the window: the process then ends with the loop's result, 0.
+#   program.sh error-box PROGRAM OUT_DIR
+#       PROGRAM fails at start-up: the message box titled "Error" appears
+#       before any window; OK (Return) ends the process with -1 (status 255).
+#   program.sh error-text PROGRAM TEXT
+#       Without a display the message box falls back to standard error:
+#       "Error: TEXT", and status 255.
+set -u
+mode="$1"
+shift
+here="$(cd "$(dirname "$0")" && pwd)"
+xvfb="$here/../../support/with-xvfb.sh"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# Inside the display: waits up to 30 s for a window with that exact title
+# and prints its id. (xwininfo rather than xdotool search, which misses the
+# message box's UTF-8 title.)
+find_window() {
+    local id
+    for _ in $(seq 1 300); do
+        id="$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p" | head -n 1)"
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+case "$mode" in
+splash-inside)
+    program="$1" checker="$2" out="$3"
+    "$program" &
+    pid=$!
+    id="$(find_window Skarnel)"
+    if [[ -z "$id" ]]; then
+        echo "program: no window titled Skarnel" >&2
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid"
+        exit 1
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "program: window $id at $X,$Y, ${WIDTH}x${HEIGHT}"
+    status=0
+    if [[ "$WIDTH" -ne 768 || "$HEIGHT" -ne 720 ]]; then
+        echo "program: the window is ${WIDTH}x${HEIGHT}, expected 768x720" >&2
+        status=1
+    fi
+    # A few frames, so that the picture is on screen.
+    sleep 1
+    import -window root "$out/splash.png" || status=1
+    "$checker" "$out/splash.png" "$X" "$Y" "$out/splash-reference.png" || status=1
+    kill -TERM "$pid"
+    wait "$pid"
+    code=$?
+    if [[ "$code" -ne 0 ]]; then
+        echo "program: ended with status $code after its window closed, expected 0" >&2
+        status=1
+    fi
+    exit "$status"
+    ;;
+splash)
+    program="$1" checker="$2" out="$3"
+    mkdir -p "$out"
+    timeout -k 5 120 "$xvfb" "$0" splash-inside "$program" "$checker" "$out"
+    ;;
+error-box-inside)
+    program="$1" out="$2"
+    "$program" &
+    pid=$!
+    id="$(find_window Error)"
+    status=0
+    if [[ -z "$id" ]]; then
+        echo "program: no message box titled Error" >&2
+        kill -TERM "$pid" 2>/dev/null
+        status=1
+    else
+        # No window but the box: it came before the game's window.
+        if xwininfo -root -tree | grep -q '"Skarnel":'; then
+            echo "program: the game's window exists beside the error box" >&2
+            status=1
+        fi
+        import -window root "$out/error-box.png" || status=1
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 key Return
+    fi
+    wait "$pid"
+    code=$?
+    if [[ "$code" -ne 255 ]]; then
+        echo "program: ended with status $code, expected 255" >&2
+        status=1
+    else
+        echo "program: the error box closed, status 255"
+    fi
+    exit "$status"
+    ;;
+error-box)
+    program="$1" out="$2"
+    mkdir -p "$out"
+    timeout -k 5 60 "$xvfb" "$0" error-box-inside "$program" "$out"
+    ;;
+error-text)
+    program="$1" text="$2"
+    output="$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout -k 5 30 "$program" 2>&1)"
+    code=$?
+    echo "$output"
+    if [[ "$code" -ne 255 ]]; then
+        echo "program: ended with status $code, expected 255" >&2
+        exit 1
+    fi
+    if ! grep -qxF "Error: $text" <<<"$output"; then
+        echo "program: no line \"Error: $text\"" >&2
+        exit 1
+    fi
+    ;;
+*)
+    echo "usage: program.sh splash|error-box|error-text ..." >&2
+    exit 2
+    ;;
+esac
