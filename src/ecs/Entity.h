@@ -54,8 +54,8 @@ public:
 
     const ComponentMap& cmp_map() const { return cmps_; }
     const ListenerMap& add_listeners() const { return listeners_; }
-    // The engine that registered the entity last, or null once that engine has
-    // removed it (or no longer exists).
+    // The engine that registered the entity last; null once any engine holding
+    // the entity has removed it, or once that engine no longer exists.
     Engine* engine() const { return link_ ? link_->engine : nullptr; }
 
     // Stores each component (replacing one of the same class), runs its class's
