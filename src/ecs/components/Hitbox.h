@@ -5,7 +5,7 @@
 // hits, `callback` gets the entity hit and the overlap; it may be empty: the
 // caller checks.
 
-#include "src/HitGroup.h"
+#include "src/shared/HitGroup.h"
 #include "src/ecs/Component.h"
 
 #include "morv/Fn.h"
