@@ -1,0 +1,23 @@
+#include "src/ecs/systems/CooldownSystem.h"
+
+#include "src/ecs/Entity.h"
+#include "src/ecs/components/Cooldown.h"
+
+#include <memory>
+
+namespace ecs::systems {
+
+using components::Cooldown;
+
+CooldownSystem::CooldownSystem() : UpdateSystem(classes<Cooldown>()) {}
+
+void CooldownSystem::updateEntity(Entity& e, double dt) {
+    const std::shared_ptr<Cooldown> cooldown = e.get<Cooldown>();
+    if (!cooldown || !(cooldown->time > 0)) {
+        return;
+    }
+    const double left = cooldown->time - dt;
+    cooldown->time = left < 0 ? 0 : left;
+}
+
+} // namespace ecs::systems

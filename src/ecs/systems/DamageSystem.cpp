@@ -1,0 +1,28 @@
+#include "src/ecs/systems/DamageSystem.h"
+
+#include "src/ecs/Entity.h"
+#include "src/ecs/components/Damage.h"
+#include "src/ecs/components/Health.h"
+
+#include <memory>
+
+namespace ecs::systems {
+
+using components::Damage;
+using components::Health;
+
+DamageSystem::DamageSystem() : UpdateSystem(classes<Damage, Health>()) {}
+
+void DamageSystem::updateEntity(Entity& e, double) {
+    const std::shared_ptr<Damage> damage = e.get<Damage>();
+    const std::shared_ptr<Health> health = e.get<Health>();
+    if (!damage || !health) {
+        return;
+    }
+    health->prev = health->current;
+    const double left = health->current - damage->amount;
+    health->current = left < 0 ? 0 : left;
+    e.remove({damage});
+}
+
+} // namespace ecs::systems

@@ -1,0 +1,33 @@
+#include "src/ecs/systems/IntervalSpawnSystem.h"
+
+#include "src/ecs/Engine.h"
+#include "src/ecs/Entity.h"
+#include "src/ecs/IntervalSpawn.h"
+
+#include <memory>
+#include <vector>
+
+namespace ecs::systems {
+
+IntervalSpawnSystem::IntervalSpawnSystem() : UpdateSystem(classes<IntervalSpawn>()) {}
+
+void IntervalSpawnSystem::updateEntity(Entity& e, double dt) {
+    const std::shared_ptr<IntervalSpawn> spawn = e.get<IntervalSpawn>();
+    if (!spawn) {
+        return;
+    }
+    if (spawn->time >= spawn->interval) {
+        // An empty function spawns nothing; the interval restarts all the same.
+        if (spawn->fn) {
+            const std::vector<std::shared_ptr<Entity>> batch = spawn->fn();
+            if (Engine* const engine = this->engine()) {
+                engine->addEntities(batch);
+            }
+        }
+        spawn->time -= spawn->interval;
+    } else {
+        spawn->time += dt;
+    }
+}
+
+} // namespace ecs::systems

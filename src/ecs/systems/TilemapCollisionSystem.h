@@ -1,0 +1,32 @@
+#pragma once
+
+// TilemapCollisionSystem: moves ground movers (knights, every unit but the
+// flyer) by Speed along their Direction scaled to unit length, then pushes
+// their body, a circle of radius 4 on their Pos, out of each solid cell of the
+// 3 x 3 block of 8 x 8 cells around the new position. Solid are the non-empty
+// cells of the tile map and everything outside it, so nothing leaves the map.
+// The position before the step is kept in Pos.prev.
+//
+// Without a tile map nothing is solid: members move unhindered.
+
+#include "src/ecs/UpdateSystem.h"
+
+#include <memory>
+
+namespace morv {
+class Tilemap;
+}
+
+namespace ecs::systems {
+
+class TilemapCollisionSystem : public UpdateSystem {
+public:
+    explicit TilemapCollisionSystem(std::shared_ptr<morv::Tilemap> tilemap);
+
+    void updateEntity(Entity& e, double dt) override;
+
+    // The walls; shared with the drawing and with the tile-map updates.
+    const std::shared_ptr<morv::Tilemap> tilemap;
+};
+
+} // namespace ecs::systems

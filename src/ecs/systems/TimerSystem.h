@@ -1,0 +1,19 @@
+#pragma once
+
+// TimerSystem: counts timers down by each frame's time and calls `onComplete`
+// when one reaches 0 or less, then adds the interval: the overshoot carries
+// into the next period, and at most one call happens per frame (a timer that
+// fell behind catches up one call per frame).
+
+#include "src/ecs/UpdateSystem.h"
+
+namespace ecs::systems {
+
+class TimerSystem : public UpdateSystem {
+public:
+    TimerSystem();
+
+    void updateEntity(Entity& e, double dt) override;
+};
+
+} // namespace ecs::systems
