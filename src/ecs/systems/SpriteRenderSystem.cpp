@@ -48,7 +48,8 @@ SpriteRenderSystem::SpriteRenderSystem(std::shared_ptr<const morv::SpriteMap> sp
 void SpriteRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
     const auto sprite = e.get<Sprite>();
     const auto pos = e.get<Pos>();
-    if (!sprite || !pos || !sprites) {
+    // A member stripped through another engine is still listed here.
+    if (!sprite || !pos || !sprites || !e.has<SpriteRender>()) {
         return;
     }
     const auto found = sprites->find(sprite->sprite);

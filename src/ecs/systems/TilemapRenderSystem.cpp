@@ -84,7 +84,8 @@ void TilemapRenderSystem::drawUnits(morv::FrameBuffer& target) const {
     for (Entity& e : members) {
         const auto sprite = e.get<Sprite>();
         const auto pos = e.get<Pos>();
-        if (!sprite || !pos) {
+        // A member stripped through another engine is still listed here.
+        if (!sprite || !pos || !e.has<TilemapMob>()) {
             continue;
         }
         const auto found = sprites->find(sprite->sprite);
