@@ -187,6 +187,18 @@ TEST(ParticlesUpdateSystem, TotalEmits) {
     }
 }
 
+// Without colours a particle gets colour 0 (never drawn); the colour is still
+// drawn for, so the later draws stay in their places.
+TEST(ParticlesUpdateSystem, NoColoursGiveColourZero) {
+    Emitting e;
+    e.emitter->colors.clear();
+    e.emitter->size_start = {0, 10};
+    ScriptedRandom random{0, 0, 0, 0, 0, 0.9, 0.5};
+    e.engine.update(0.1);
+    EXPECT_EQ(e.data->particles.front().color, 0);
+    EXPECT_EQ(e.data->particles.front().size_start, 5);
+}
+
 // Counts from rangei: `to` itself only when both ends are equal; a range with
 // `from` above `to` gives (to, from]; none for 0 or fewer.
 TEST(ParticlesUpdateSystem, ParticlesPerEmission) {
