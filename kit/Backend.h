@@ -83,7 +83,8 @@ public:
     // available the message goes to standard error.
     virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
 
-    // Ends the process with the code.
+    // Ends the process with the code; a backend that must not end it throws
+    // kit::Exit (kit/Exit.h) instead.
     [[noreturn]] virtual void exit(int code) = 0;
 
     // Sees every sound started, refused, stopped and completed. Does nothing
