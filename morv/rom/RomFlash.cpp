@@ -93,8 +93,8 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
             break;
         }
     }
-    const RomContent held{et(maps.audio),   et(maps.data),     et(maps.fonts),
-                          et(maps.sprites), et(maps.tilemaps), et(maps.tilesets)};
+    const RomContent held{orEmpty(maps.audio),   orEmpty(maps.data),     orEmpty(maps.fonts),
+                          orEmpty(maps.sprites), orEmpty(maps.tilemaps), orEmpty(maps.tilesets)};
     auto rom = std::make_shared<Rom>(std::move(palette), held);
     // Nothing below can fail.
     held.audio->swap(*content.audio);
