@@ -35,8 +35,6 @@
 // sound mixer). The backend being constructed becomes the current one; there
 // is one at a time. Backends: kit::headless::HeadlessBackend (no platform,
 // virtual clock, scripted input) and kit::sdl::SdlBackend.
-//
-// Depends on kit/MainQueue.h, kit/GameInputHub.h, kit/SoundOutput.h.
 
 #include "kit/GameInputHub.h"
 #include "kit/MainQueue.h"

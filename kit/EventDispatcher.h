@@ -5,7 +5,6 @@
 // reaches the listeners of the object it is dispatched on. A listener added
 // during a dispatch is first called by the next dispatch; one removed during a
 // dispatch is not called again, also when a listener destroys the dispatcher.
-// Depends on kit/Event.h, kit/Error.h.
 //
 // A Subscription is the handle of one listener for an object that listens
 // for less long than the dispatcher lives: it takes its listener off when it

@@ -9,7 +9,7 @@
 // It records what a person would have seen and heard: the bitmaps after each
 // frame, the sounds started, refused, stopped and completed with their times,
 // the message boxes and the exit code. exit() throws kit::Exit, which unwinds
-// to the test (runMain catches it). Depends on kit/Backend.h, kit/headless/Frame.h.
+// to the test (runMain catches it).
 
 #include "kit/Backend.h"
 #include "kit/Exit.h"
