@@ -56,6 +56,8 @@ public:
 
     // The backend in use; raises kit::Error when there is none.
     static Backend& current();
+    // Whether a backend is in use.
+    static bool inUse();
 
     // ---- What each backend provides ----
 
