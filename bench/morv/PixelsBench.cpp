@@ -1,6 +1,6 @@
 // Drawing into a 256 x 240 frame buffer against plain loops over the same
-// bytes. Per-pixel work goes through the virtual seti by design; the ratios
-// show what that and the loops around it cost.
+// bytes. Into a frame buffer the engine writes rows (or single pixels, for
+// lines) directly; the ratios show what the rules around that cost.
 
 #include "bench/support/Baseline.h"
 #include "morv/FrameBuffer.h"
