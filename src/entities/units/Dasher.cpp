@@ -31,6 +31,9 @@ using namespace ecs::components;
 constexpr const char* SPRITE = "sp_unit";
 constexpr const char* DASH_SOUND = "dash";
 constexpr double SPEED = 50;
+// The charge: pixels per second, for seconds.
+constexpr double DASH_SPEED = 250;
+constexpr double DASH_TIME = 0.15;
 constexpr double HEALTH = 25;
 constexpr double BODY_RADIUS = 3;
 constexpr double HITBOX_WIDTH = 6;
@@ -54,6 +57,17 @@ Dasher::Dasher() : UnitEntity("Dasher") {
          std::make_shared<BoundingBox>(BOX_X, BOX_Y, BOX_WIDTH, BOX_HEIGHT),
          std::make_shared<HealthBar>(), std::make_shared<TilemapMob>(),
          std::make_shared<Sprite>(SPRITE, std::make_shared<morv::geom::Vec>(PIVOT))});
+
+    // A replay adds the attempt's own dash back, long since run out (its speed
+    // given back); restarting it makes the ghost charge again, so the charge
+    // still breaks what it broke in the attempt. A fresh dash already holds
+    // these values.
+    when_added<Dash>([](const std::shared_ptr<Dash>& dash) {
+        dash->time = dash->total_time;
+        if (dash->spd) {
+            dash->spd->value = DASH_SPEED;
+        }
+    });
 }
 
 void Dasher::action_on() {
@@ -66,7 +80,7 @@ void Dasher::action_on() {
     if (!dir || !speed || (dir->dx == 0 && dir->dy == 0)) {
         return;
     }
-    add({std::make_shared<Dash>(dir, speed)});
+    add({std::make_shared<Dash>(dir, speed, DASH_SPEED, DASH_TIME)});
 
     // The sound rides on an entity of its own that lives for one pass, so a
     // replayed ram, whose Dash is recorded but not this entity, dashes silently.
