@@ -41,6 +41,7 @@ constexpr RangeI TRAIL_PARTICLES_PER_EMIT{1, 3};
 constexpr RangeF TRAIL_TTL{0.1, 0.2};
 constexpr RangeF TRAIL_INTERVAL{0.01, 0.02};
 constexpr RangeF TRAIL_RADIUS{1.5, 1.5};
+// Fire: orange and yellow.
 const std::vector<std::int32_t> TRAIL_COLORS{17, 20};
 
 std::shared_ptr<ParticleEmitter> trail() {

@@ -86,13 +86,14 @@ inline std::shared_ptr<morv::Rom> shippedRom() {
     return MORVConfig::morvConfig->rom;
 }
 
-// A collision layer of 8 x 8 cells from rows of text: '#' is a solid cell,
-// any other character an empty one.
-inline std::shared_ptr<morv::Tilemap> collisionLayer(const std::vector<std::string>& rows) {
+// A tile layer of 8 x 8 cells from rows of text: '#' is a cell (solid in the
+// layer "collision"), any other character an empty one.
+inline std::shared_ptr<morv::Tilemap> textLayer(const std::string& name,
+                                                const std::vector<std::string>& rows) {
     const auto width = static_cast<std::int32_t>(rows.empty() ? 0 : rows.front().size());
     auto map =
         std::make_shared<morv::Tilemap>(nullptr, width, static_cast<std::int32_t>(rows.size()));
-    map->name = "collision";
+    map->name = name;
     for (std::size_t line = 0; line < rows.size(); ++line) {
         for (std::size_t col = 0; col < rows[line].size(); ++col) {
             if (rows[line][col] == '#') {
@@ -119,8 +120,16 @@ inline std::vector<std::string> componentNames(const ecs::Entity& e) {
 
 class ScenarioEngine {
 public:
-    explicit ScenarioEngine(std::vector<std::string> collisionRows = openRows())
-        : collision(collisionLayer(collisionRows)) {}
+    // The collision layer from rows of text; the layer "props_under", which
+    // gates draw into, is empty and of the same size.
+    explicit ScenarioEngine(const std::vector<std::string>& collisionRows = openRows())
+        : collision(textLayer("collision", collisionRows)) {
+        std::vector<std::string> empty = collisionRows;
+        for (std::string& row : empty) {
+            row.assign(row.size(), '.');
+        }
+        tilemaps = {{"collision", collision}, {"props_under", textLayer("props_under", empty)}};
+    }
 
     ScenarioEngine(const ScenarioEngine&) = delete;
     ScenarioEngine& operator=(const ScenarioEngine&) = delete;
@@ -234,6 +243,8 @@ public:
     morv::input::Controller& pad = *console->ctrl(0);
     morv::audio::AudioMixer& mixer = *console->audio;
     std::shared_ptr<morv::Tilemap> collision;
+    // The level's layers by name, as the tile-map update system writes them.
+    std::map<std::string, std::shared_ptr<morv::Tilemap>> tilemaps;
     std::shared_ptr<ParticlesData> particles = std::make_shared<ParticlesData>();
     ecs::Engine engine;
     morv::FrameBuffer picture{256, 240};
@@ -260,8 +271,7 @@ private:
             std::make_shared<HitSystem>(),
             std::make_shared<CollisionSystem>(),
             std::make_shared<TilemapCollisionSystem>(collision),
-            std::make_shared<TilemapUpdateSystem>(
-                TilemapUpdateSystem::Tilemaps{{"collision", collision}}),
+            std::make_shared<TilemapUpdateSystem>(tilemaps),
             std::make_shared<SoundSystem>(&mixer),
             std::make_shared<IntervalSpawnSystem>(),
             std::make_shared<RemoveSystem>(),
