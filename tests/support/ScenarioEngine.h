@@ -2,9 +2,10 @@
 
 // ScenarioEngine: a small level for scenario tests of the game's entities. A
 // headless console with the shipped cartridge (its sounds and sprites), an
-// engine with the level's systems in the order of a frame, a collision layer
-// (open unless rows of text say otherwise), a particle store, and controller 0
-// scripted between frames:
+// engine with the level's thirty systems (LevelSystems) in the order of a
+// frame, a collision layer (open unless rows of text say otherwise), the
+// layers "props_under" and "units" drawn in that order with the camera at 0, a
+// particle store, and controller 0 scripted between frames:
 //
 //     scenario::ScenarioEngine level;
 //     auto shooter = level.player(std::make_shared<entities::units::Shooter>(), 100, 200);
@@ -27,27 +28,8 @@
 #include "src/ecs/components/Hitbox.h"
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Record.h"
-#include "src/ecs/systems/ApproachSystem.h"
-#include "src/ecs/systems/ClosestSystem.h"
-#include "src/ecs/systems/CollectSystem.h"
-#include "src/ecs/systems/CollisionSystem.h"
-#include "src/ecs/systems/ControllerSystem.h"
-#include "src/ecs/systems/CooldownSystem.h"
-#include "src/ecs/systems/DamageSystem.h"
-#include "src/ecs/systems/DashSystem.h"
-#include "src/ecs/systems/DirectSpriteSystem.h"
-#include "src/ecs/systems/HealthBarSystem.h"
-#include "src/ecs/systems/HealthSystem.h"
-#include "src/ecs/systems/HitSystem.h"
-#include "src/ecs/systems/IntervalSpawnSystem.h"
-#include "src/ecs/systems/MoveSystem.h"
-#include "src/ecs/systems/ProximityTriggerSystem.h"
-#include "src/ecs/systems/RemoveSystem.h"
-#include "src/ecs/systems/RepositionSystem.h"
-#include "src/ecs/systems/SoundSystem.h"
-#include "src/ecs/systems/TilemapCollisionSystem.h"
-#include "src/ecs/systems/TilemapUpdateSystem.h"
-#include "src/ecs/systems/TimerSystem.h"
+#include "src/ecs/systems/LevelSystems.h"
+#include "src/ecs/systems/TilemapRenderSystem.h"
 #include "src/shared/HitGroup.h"
 #include "src/shared/ParticlesData.h"
 #include "tests/support/TestAudio.h"
@@ -128,7 +110,11 @@ public:
         for (std::string& row : empty) {
             row.assign(row.size(), '.');
         }
-        tilemaps = {{"collision", collision}, {"props_under", textLayer("props_under", empty)}};
+        auto props = textLayer("props_under", empty);
+        auto units = textLayer("units", empty);
+        tilemaps = {{"collision", collision}, {"props_under", props}, {"units", units}};
+        tilemapRenderSystem = std::make_shared<ecs::systems::TilemapRenderSystem>(
+            ecs::systems::TilemapRenderSystem::Layers{props, units}, console->rom->sprites);
     }
 
     ScenarioEngine(const ScenarioEngine&) = delete;
@@ -245,6 +231,8 @@ public:
     std::shared_ptr<morv::Tilemap> collision;
     // The level's layers by name, as the tile-map update system writes them.
     std::map<std::string, std::shared_ptr<morv::Tilemap>> tilemaps;
+    // Draws "props_under", then the ground units; the camera (scroll) stays 0.
+    std::shared_ptr<ecs::systems::TilemapRenderSystem> tilemapRenderSystem;
     std::shared_ptr<ParticlesData> particles = std::make_shared<ParticlesData>();
     ecs::Engine engine;
     morv::FrameBuffer picture{256, 240};
@@ -255,30 +243,17 @@ private:
             return;
         }
         started_ = true;
-        using namespace ecs::systems;
-        systems_ = {
-            std::make_shared<ControllerSystem>(&pad),
-            std::make_shared<DirectSpriteSystem>(),
-            std::make_shared<ProximityTriggerSystem>(),
-            std::make_shared<ClosestSystem>(),
-            std::make_shared<TimerSystem>(),
-            std::make_shared<CooldownSystem>(),
-            std::make_shared<ApproachSystem>(),
-            std::make_shared<MoveSystem>(),
-            std::make_shared<RepositionSystem>(),
-            std::make_shared<CollectSystem>(player_),
-            std::make_shared<DashSystem>(),
-            std::make_shared<HitSystem>(),
-            std::make_shared<CollisionSystem>(),
-            std::make_shared<TilemapCollisionSystem>(collision),
-            std::make_shared<TilemapUpdateSystem>(tilemaps),
-            std::make_shared<SoundSystem>(&mixer),
-            std::make_shared<IntervalSpawnSystem>(),
-            std::make_shared<RemoveSystem>(),
-            std::make_shared<HealthBarSystem>(),
-            std::make_shared<DamageSystem>(),
-            std::make_shared<HealthSystem>(),
-        };
+        using ecs::systems::LevelSystems;
+        LevelSystems::Parts parts;
+        parts.controller = &pad;
+        parts.collector = player_;
+        parts.collision = collision;
+        parts.named_tilemaps = tilemaps;
+        parts.audio = &mixer;
+        parts.particles = particles;
+        parts.sprites = console->rom->sprites;
+        parts.tilemapRenderSystem = tilemapRenderSystem;
+        systems_ = LevelSystems::build(parts);
         engine.addSystems(systems_);
     }
 
