@@ -11,6 +11,7 @@
 #include "src/ecs/components/Invader.h"
 #include "src/ecs/components/Move.h"
 #include "src/ecs/components/Pos.h"
+#include "src/ecs/components/Remove.h"
 #include "src/ecs/components/ScreenPos.h"
 #include "src/ecs/components/Speed.h"
 #include "src/ecs/components/Sprite.h"
@@ -65,7 +66,9 @@ Flyer::Flyer() {
 
 std::vector<std::shared_ptr<ecs::Entity>> Flyer::spawn_bullets() const {
     const std::shared_ptr<Pos> at = get<Pos>();
-    if (!at) {
+    // A flyer tagged to leave fires no more: a ghost gets its Remove in the
+    // frame after the last one of its attempt, which never fired in it.
+    if (!at || has<Remove>()) {
         return {};
     }
     return {std::make_shared<FlyerProjectile>(

@@ -26,7 +26,7 @@ public:
     void action_off() override;
 
     // Two new, unregistered shots above the flyer, one each side; none for a
-    // flyer without a Pos.
+    // flyer without a Pos or one tagged to leave the level.
     std::vector<std::shared_ptr<ecs::Entity>> spawn_bullets() const;
 
     // Firing: the button is held and the gun is on the unit.
