@@ -23,9 +23,12 @@
 #include "src/MORVConfig.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
+#include "src/ecs/IntervalSpawn.h"
 #include "src/ecs/System.h"
+#include "src/ecs/components/Controller.h"
 #include "src/ecs/components/Health.h"
 #include "src/ecs/components/Hitbox.h"
+#include "src/ecs/components/Play.h"
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Record.h"
 #include "src/ecs/systems/LevelSystems.h"
@@ -127,6 +130,28 @@ public:
         unit->add({std::make_shared<ecs::components::Pos>(x, y),
                    std::make_shared<ecs::components::Record>(*unit)});
         player_ = unit;
+        engine.addEntities({unit});
+        return unit;
+    }
+
+    // Ends the player's attempt as its death does: out of this engine, its
+    // recording kept for the replays.
+    void endAttempt(const std::shared_ptr<ecs::Entity>& unit) {
+        engine.removeEntities({unit});
+        if (const auto record = unit->get<ecs::components::Record>()) {
+            unit->remove({record});
+            unit->add({std::make_shared<ecs::components::Play>(record->updates)});
+        }
+    }
+
+    // Registers an earlier attempt's unit as the level does with its ghosts:
+    // without its Controller and its gun, its replay rewound to the start.
+    template <class T>
+    std::shared_ptr<T> ghost(std::shared_ptr<T> unit) {
+        unit->template remove_cls<ecs::components::Controller, ecs::IntervalSpawn>();
+        if (const auto play = unit->template get<ecs::components::Play>()) {
+            play->next = 0;
+        }
         engine.addEntities({unit});
         return unit;
     }
