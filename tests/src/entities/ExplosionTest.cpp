@@ -5,11 +5,17 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Sound.h"
+#include "src/ecs/systems/ParticlesRenderSystem.h"
 #include "src/entities/Bullet.h"
+#include "src/shared/ParticlesData.h"
 #include "tests/support/ScenarioEngine.h"
+
+#include "morv/FrameBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -85,8 +91,48 @@ TEST(Explosion, TwoInOneFrame) {
     EXPECT_EQ(level.engine.ent_cnt(), 0);
     EXPECT_FALSE(first->has<Remove>());
     EXPECT_FALSE(second->has<Remove>());
+
+    // Two bursts of 10 to 19 white particles, each from its own explosion.
+    int atFirst = 0;
+    int atSecond = 0;
+    for (const Particle& p : level.particles->particles) {
+        EXPECT_EQ(p.color, 29);
+        EXPECT_EQ(p.pos.y, 40);
+        atFirst += p.pos.x == 40;
+        atSecond += p.pos.x == 80;
+    }
+    EXPECT_EQ(atFirst + atSecond, static_cast<int>(level.particles->particles.size()));
+    for (const int burst : {atFirst, atSecond}) {
+        EXPECT_GE(burst, 10);
+        EXPECT_LE(burst, 19);
+    }
+
+    const std::size_t thrown = level.particles->particles.size();
     level.frame();
     EXPECT_TRUE(level.sounds().empty());
+    EXPECT_EQ(level.particles->particles.size(), thrown); // none of them expired yet
+}
+
+// Only an explosion's particles are drawn, never the effect itself: even kept
+// in the level past its pass, the picture is the particles' alone.
+TEST(Explosion, NeverDrawnItself) {
+    scenario::ScenarioEngine level;
+    ecs::Entity source;
+    source.add({std::make_shared<Pos>(60, 50)});
+    auto kept = std::make_shared<Explosion>(source);
+    kept->remove_cls<Remove>();
+    level.add(kept);
+    for (int f = 0; f < 3; ++f) {
+        level.frame(0.05);
+        ASSERT_FALSE(level.particles->particles.empty());
+        morv::FrameBuffer particlesOnly(256, 240);
+        particlesOnly.clear(1);
+        ecs::systems::ParticlesRenderSystem(level.particles).render(particlesOnly);
+        EXPECT_TRUE(std::equal(level.picture.data().begin(), level.picture.data().end(),
+                               particlesOnly.data().begin()))
+            << "frame " << f;
+    }
+    EXPECT_NE(kept->engine(), nullptr);
 }
 
 // An explosion made at a death, which comes after the removal pass of its

@@ -14,6 +14,7 @@
 #include "src/entities/Explosion.h"
 #include "src/entities/FlyerProjectile.h"
 #include "src/entities/TankProjectile.h"
+#include "src/shared/ParticlesData.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,22 @@ TEST(Projectiles, OneShotDamagesEveryEnemyItTouches) {
         std::vector<std::string> sounds = level.sounds();
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "explode"), kind.explodes ? 1 : 0);
         EXPECT_EQ(level.engine.ent_cnt(), 2); // the explosions leave in their frame too
+        // The shell's explosions burst where the shell was hit; the flyer's
+        // shot trails sparks from its first frame, even when that is its last.
+        const auto at = shot->get<Pos>();
+        int white = 0;
+        int fire = 0;
+        for (const Particle& p : level.particles->particles) {
+            if (p.color == 29) {
+                ++white;
+                EXPECT_EQ(p.pos.x, at->x);
+                EXPECT_EQ(p.pos.y, at->y);
+            } else if (p.color == 17 || p.color == 20) {
+                ++fire;
+            }
+        }
+        EXPECT_EQ(white >= 20, kind.explodes);
+        EXPECT_EQ(fire > 0, kind.label == "flyer's shot");
         level.frame();
         EXPECT_EQ(left->get<Health>()->current, 100 - kind.damage);
     }

@@ -86,6 +86,8 @@ TEST_F(ShooterTest, BulletFliesUpAndEndsAtItsRange) {
         EXPECT_NEAR(pos->y, startY - flown, 1e-9);
         EXPECT_EQ(pos->x, at->x + 3);
         if (flown < 50) {
+            // Drawn as one white pixel where it is.
+            EXPECT_EQ(level.picture.get(static_cast<int>(pos->x), static_cast<int>(pos->y)), 29);
             EXPECT_EQ(bullets().size(), 1u) << "after " << flown << " px";
         }
         EXPECT_EQ(level.sounds(),
