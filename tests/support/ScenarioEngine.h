@@ -16,7 +16,9 @@
 //     EXPECT_EQ(level.sounds(), std::vector<std::string>{"pew"});
 //
 // Like the level, it builds its systems after its first entities: at the first
-// frame or button event, with the player (if any) as the collector of gold.
+// frame or button event, with the player (or else the last ghost) as the
+// collector of gold. player(), endAttempt() and ghost() make and replay
+// attempts as the level does.
 // Header-only: suites that include it link the library `game` and the
 // embedded cartridge.
 
@@ -105,8 +107,8 @@ inline std::vector<std::string> componentNames(const ecs::Entity& e) {
 
 class ScenarioEngine {
 public:
-    // The collision layer from rows of text; the layer "props_under", which
-    // gates draw into, is empty and of the same size.
+    // The collision layer from rows of text; the layers "props_under" (which
+    // gates draw into) and "units" are empty and of the same size.
     explicit ScenarioEngine(const std::vector<std::string>& collisionRows = openRows())
         : collision(textLayer("collision", collisionRows)) {
         std::vector<std::string> empty = collisionRows;
@@ -146,8 +148,10 @@ public:
 
     // Registers an earlier attempt's unit as the level does with its ghosts:
     // without its Controller and its gun, its replay rewound to the start.
+    // Without a player, the last ghost collects the gold.
     template <class T>
     std::shared_ptr<T> ghost(std::shared_ptr<T> unit) {
+        lastGhost_ = unit;
         unit->template remove_cls<ecs::components::Controller, ecs::IntervalSpawn>();
         if (const auto play = unit->template get<ecs::components::Play>()) {
             play->next = 0;
@@ -236,8 +240,8 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> registered() const {
         std::vector<std::shared_ptr<T>> found;
-        for (const auto& [id, e] : engine.ent_map()) {
-            if (auto t = std::dynamic_pointer_cast<T>(engine.ent_map().get(id))) {
+        for (const auto slot : engine.ent_map()) {
+            if (auto t = std::dynamic_pointer_cast<T>(engine.ent_map().get(slot.id))) {
                 found.push_back(std::move(t));
             }
         }
@@ -271,7 +275,7 @@ private:
         using ecs::systems::LevelSystems;
         LevelSystems::Parts parts;
         parts.controller = &pad;
-        parts.collector = player_;
+        parts.collector = player_ ? player_ : lastGhost_;
         parts.collision = collision;
         parts.named_tilemaps = tilemaps;
         parts.audio = &mixer;
@@ -284,6 +288,7 @@ private:
 
     bool started_ = false;
     std::shared_ptr<ecs::Entity> player_;
+    std::shared_ptr<ecs::Entity> lastGhost_;
     std::vector<std::shared_ptr<ecs::System>> systems_;
     std::size_t seenSounds_ = 0;
 };
