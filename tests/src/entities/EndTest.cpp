@@ -1,0 +1,93 @@
+#include "src/entities/End.h"
+
+#include "src/ecs/EntityRef.h"
+#include "src/ecs/components/Damage.h"
+#include "src/ecs/components/Direction.h"
+#include "src/ecs/components/Distance.h"
+#include "src/ecs/components/Hitbox.h"
+#include "src/ecs/components/Move.h"
+#include "src/ecs/components/Pos.h"
+#include "src/ecs/components/Remove.h"
+#include "src/ecs/components/Speed.h"
+#include "tests/src/entities/SmallLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace ecs::components;
+using entities::End;
+using small_level::SmallLevel;
+using small_level::unit;
+
+// The zone of 40 x 20 given the point (100, 100) covers x 80 to 120 and y 90
+// to 110: its box is centred on the point. A unit's box (6 x 7, its bottom
+// 0.5 above its feet) that only touches it counts.
+TEST(EndTest, ZoneIsCentredOnItsPoint) {
+    struct Case {
+        double x, y;
+        bool ends;
+    };
+    const Case cases[] = {
+        {100, 104, true},    {77, 100, true},     {76.9, 100, false}, {123, 100, true},
+        {123.1, 100, false}, {130, 110, false},   {100, 90.5, true},  {100, 90.4, false},
+        {100, 117.5, true},  {100, 117.6, false}, {139, 119, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        SmallLevel level;
+        int calls = 0;
+        level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }), unit(c.x, c.y)});
+        level.frame();
+        EXPECT_EQ(calls, c.ends ? 1 : 0);
+    }
+}
+
+// The test runs in every frame of the player's overlap; the level's end
+// function is what stops it in the game.
+TEST(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
+    SmallLevel level;
+    int calls = 0;
+    level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }), unit(100, 104)});
+    for (int frame = 1; frame <= 3; ++frame) {
+        level.frame();
+        EXPECT_EQ(calls, frame);
+    }
+    EXPECT_EQ(std::make_shared<End>(0, 0, 1, 1, nullptr)->name(), "End");
+}
+
+// A replayed unit has no Controller: it does not end the level. A shot of the
+// player's side hits the zone's ENEMY box and is spent there; the zone, with
+// no health, stays as it was.
+TEST(EndTest, ReplayedUnitsAndShotsDoNotEndTheLevel) {
+    SmallLevel level;
+    int calls = 0;
+    auto end = std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; });
+    auto ghost = unit(100, 104, false);
+    // A bullet as the shooter fires it: straight up, 50 pixels at most; its
+    // hit hands the other a damage of 5 and spends it.
+    auto bullet = std::make_shared<ecs::Entity>();
+    ecs::EntityRef<> self(*bullet);
+    bullet->add({std::make_shared<Pos>(81, 130), std::make_shared<Direction>(0, -1),
+                 std::make_shared<Move>(), std::make_shared<Speed>(150),
+                 std::make_shared<Distance>(0, 50),
+                 std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
+                                          1, 1, 0, 0, [self](ecs::Entity& other, double, double) {
+                                              other.add({std::make_shared<Damage>(5)});
+                                              if (const auto me = self.lock()) {
+                                                  me->add({std::make_shared<Remove>()});
+                                              }
+                                          })});
+    level.add({end, ghost, bullet});
+    ASSERT_TRUE(level.runUntil([&] { return bullet->engine() == nullptr; }, 1));
+    EXPECT_LT(bullet->get<Distance>()->traveled, 50);
+    EXPECT_LE(bullet->get<Pos>()->y, 110.5);
+    level.run(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(end->engine(), &level.engine);
+}
+
+} // namespace

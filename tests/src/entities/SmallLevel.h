@@ -1,0 +1,223 @@
+#pragma once
+
+// A small level for the scenario tests of the game's entities: an engine with
+// the real update systems in the order of a frame, five tile layers of 32 x 30
+// cells (ground, "units", over, collision, props_under), a console whose
+// controller 0 steers the units and whose mixer plays the game's sounds, and
+// seeded random sources, put back when the level goes.
+//
+// Until the game's units arrive, a stand-in unit carries the ram's components.
+
+#include "src/ecs/Engine.h"
+#include "src/ecs/Entity.h"
+#include "src/ecs/components/BoundingBox.h"
+#include "src/ecs/components/Controller.h"
+#include "src/ecs/components/Dash.h"
+#include "src/ecs/components/Direction.h"
+#include "src/ecs/components/Health.h"
+#include "src/ecs/components/HealthBar.h"
+#include "src/ecs/components/Hitbox.h"
+#include "src/ecs/components/Invader.h"
+#include "src/ecs/components/Pos.h"
+#include "src/ecs/components/Speed.h"
+#include "src/ecs/components/Sprite.h"
+#include "src/ecs/components/TilemapCollision.h"
+#include "src/ecs/components/TilemapMob.h"
+#include "src/ecs/components/Timer.h"
+#include "src/ecs/systems/ApproachSystem.h"
+#include "src/ecs/systems/ClosestSystem.h"
+#include "src/ecs/systems/CollectSystem.h"
+#include "src/ecs/systems/CollisionSystem.h"
+#include "src/ecs/systems/ControllerSystem.h"
+#include "src/ecs/systems/CooldownSystem.h"
+#include "src/ecs/systems/DamageSystem.h"
+#include "src/ecs/systems/DashSystem.h"
+#include "src/ecs/systems/DirectSpriteSystem.h"
+#include "src/ecs/systems/HealthBarSystem.h"
+#include "src/ecs/systems/HealthSystem.h"
+#include "src/ecs/systems/HitSystem.h"
+#include "src/ecs/systems/IntervalSpawnSystem.h"
+#include "src/ecs/systems/MoveSystem.h"
+#include "src/ecs/systems/ProximityTriggerSystem.h"
+#include "src/ecs/systems/RemoveSystem.h"
+#include "src/ecs/systems/RepositionSystem.h"
+#include "src/ecs/systems/SoundSystem.h"
+#include "src/ecs/systems/TilemapCollisionSystem.h"
+#include "src/ecs/systems/TilemapUpdateSystem.h"
+#include "src/ecs/systems/TimerSystem.h"
+#include "tests/support/TestAudio.h"
+#include "tests/support/TestConsole.h"
+#include "tests/support/TestRoms.h"
+
+#include "kit/Random.h"
+#include "morv/Fn.h"
+#include "morv/RNG.h"
+#include "morv/Tilemap.h"
+#include "morv/audio/AudioBufferCache.h"
+#include "morv/audio/AudioMixer.h"
+#include "morv/geom/Vec.h"
+#include "morv/input/Controller.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace small_level {
+
+inline constexpr double DT = 1.0 / 60;
+inline constexpr std::int32_t COLS = 32;
+inline constexpr std::int32_t ROWS = 30;
+
+// A unit with the ram's components: speed 50, health 25, a 6 x 7 PLAYER box
+// above its feet that hits ENEMY, no callback. A replayed unit has no
+// Controller.
+inline std::shared_ptr<ecs::Entity> unit(double x, double y, bool controlled = true) {
+    using namespace ecs::components;
+    auto e = std::make_shared<ecs::Entity>();
+    e->add({std::make_shared<Pos>(x, y), std::make_shared<Speed>(50),
+            std::make_shared<Direction>(0, 0),
+            controlled ? std::make_shared<Controller>() : nullptr, std::make_shared<Invader>(),
+            std::make_shared<Health>(25), std::make_shared<TilemapCollision>(3),
+            std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY}, 6, 7,
+                                     0, -4),
+            std::make_shared<BoundingBox>(-6, -10, 12, 10), std::make_shared<HealthBar>(),
+            std::make_shared<TilemapMob>(),
+            std::make_shared<Sprite>("sp_unit", std::make_shared<morv::geom::Vec>(0.5, 1))});
+    return e;
+}
+
+// The ram's charge, as its action adds it: 250 pixels per second for 0.15
+// seconds in its current direction.
+inline void dash(ecs::Entity& e) {
+    using namespace ecs::components;
+    e.add({std::make_shared<Dash>(e.get<Direction>(), e.get<Speed>())});
+}
+
+inline double health(const ecs::Entity& e) {
+    return e.get<ecs::components::Health>()->current;
+}
+
+class SmallLevel {
+public:
+    using Layers = std::map<std::string, std::shared_ptr<morv::Tilemap>>;
+
+    // `collector` is what coins fly to, as the player's unit is in a level.
+    explicit SmallLevel(std::shared_ptr<ecs::Entity> collector = nullptr)
+        : collector(std::move(collector)) {
+        previousRnd_ = morv::RNG::rnd;
+        morv::RNG::rnd = [gen = std::make_shared<std::mt19937_64>(18)]() {
+            return static_cast<double>((*gen)() >> 11) * 0x1.0p-53;
+        };
+        kit::Random::seed(18);
+        for (const char* name : {"ground", "units", "over", "collision", "props_under"}) {
+            layers[name] = std::make_shared<morv::Tilemap>(nullptr, COLS, ROWS);
+        }
+        for (std::int32_t line = 0; line < ROWS; ++line) {
+            for (std::int32_t col = 0; col < COLS; ++col) {
+                layers["ground"]->set(col, line, 1);
+            }
+        }
+        using namespace ecs::systems;
+        engine.addSystems({std::make_shared<ControllerSystem>(console->ctrl()),
+                           std::make_shared<DirectSpriteSystem>(),
+                           std::make_shared<ProximityTriggerSystem>(),
+                           std::make_shared<ClosestSystem>(),
+                           std::make_shared<TimerSystem>(),
+                           std::make_shared<CooldownSystem>(),
+                           std::make_shared<ApproachSystem>(),
+                           std::make_shared<MoveSystem>(),
+                           std::make_shared<RepositionSystem>(),
+                           std::make_shared<CollectSystem>(this->collector),
+                           std::make_shared<DashSystem>(),
+                           std::make_shared<HitSystem>(),
+                           std::make_shared<CollisionSystem>(),
+                           std::make_shared<TilemapCollisionSystem>(layers["collision"]),
+                           std::make_shared<TilemapUpdateSystem>(layers),
+                           std::make_shared<SoundSystem>(console->audio.get()),
+                           std::make_shared<IntervalSpawnSystem>(),
+                           std::make_shared<RemoveSystem>(),
+                           std::make_shared<HealthBarSystem>(),
+                           std::make_shared<DamageSystem>(),
+                           std::make_shared<HealthSystem>()});
+    }
+    ~SmallLevel() {
+        engine.shutdown();
+        morv::RNG::rnd = previousRnd_;
+        kit::Random::setSource(nullptr);
+    }
+    SmallLevel(const SmallLevel&) = delete;
+    SmallLevel& operator=(const SmallLevel&) = delete;
+
+    void add(const std::vector<std::shared_ptr<ecs::Entity>>& ents) { engine.addEntities(ents); }
+
+    void frame(double dt = DT) { engine.update(dt); }
+    // Frames until `done` holds after one, for at most `seconds`; whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += DT) {
+            frame();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void run(double seconds) {
+        runUntil([] { return false; }, seconds);
+    }
+
+    // Calls `look` in every frame from the next on, after the spawns, targets
+    // and timers of the frame and before anything is removed: it rides on a
+    // timer that runs out in every frame.
+    void watch(morv::Fn<void()> look) {
+        auto watcher = std::make_shared<ecs::Entity>();
+        watcher->add({std::make_shared<ecs::components::Timer>(0, 0, std::move(look))});
+        add({watcher});
+    }
+
+    // The registered entities of one class ("entities.Knight").
+    std::vector<std::shared_ptr<ecs::Entity>> all(std::string_view className) {
+        return engine.query({}, [className](ecs::Entity& e) { return e.className() == className; });
+    }
+    std::size_t count(std::string_view className) { return all(className).size(); }
+
+    // The names of the sounds started since the last call, in order.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> names;
+        const auto& playing = console->audio->playing();
+        for (std::size_t i = seen_; i < playing.size(); ++i) {
+            const auto buffer = std::static_pointer_cast<test::TestChannel>(playing[i])->buffer;
+            for (const auto& [name, b] : console->audioBufferCache->buffers()) {
+                if (b == buffer) {
+                    names.push_back(name);
+                }
+            }
+        }
+        seen_ = playing.size();
+        return names;
+    }
+
+    morv::input::Controller& pad() { return *console->ctrl(); }
+    // The cell's tile number, or -1 for an empty cell.
+    std::int32_t tile(const std::string& layer, std::int32_t col, std::int32_t line) const {
+        const auto cell = layers.at(layer)->get(col, line);
+        return cell ? cell->index : -1;
+    }
+
+    test::TestConsole console{
+        test::romWithSounds({"coin", "dash", "explode", "hit0", "hit1", "spawn"})};
+    Layers layers;
+    const std::shared_ptr<ecs::Entity> collector;
+    ecs::Engine engine;
+
+private:
+    morv::Fn<double()> previousRnd_;
+    std::size_t seen_ = 0;
+};
+
+} // namespace small_level
