@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 namespace ecs {
@@ -34,6 +36,15 @@ public:
     std::string_view className() const { return key().name(); }
     // The text after the last ".": "Pos".
     std::string_view name() const { return key().shortName(); }
+
+    // A new component of the same class with the same field values; records
+    // and objects it holds by reference stay shared. Null for a class whose
+    // values cannot be copied.
+    virtual std::shared_ptr<Component> copy() const = 0;
+    // Takes the field values of `other`, a component of the same class (as
+    // copy() made it); whether it did (false for another class, or one whose
+    // values cannot be assigned).
+    virtual bool assign(const Component& other) = 0;
 
 protected:
     Component(const Component&) = default;
@@ -58,6 +69,26 @@ public:
         return key;
     }
     ComponentKey key() const override { return classKey(); }
+
+    std::shared_ptr<Component> copy() const override {
+        if constexpr (std::is_copy_constructible_v<Self>) {
+            return std::make_shared<Self>(static_cast<const Self&>(*this));
+        } else {
+            return nullptr;
+        }
+    }
+    bool assign(const Component& other) override {
+        if constexpr (std::is_copy_assignable_v<Self>) {
+            const auto* same = dynamic_cast<const Self*>(&other);
+            if (!same || other.key() != classKey()) {
+                return false;
+            }
+            static_cast<Self&>(*this) = *same;
+            return true;
+        } else {
+            return false;
+        }
+    }
 };
 
 template <class T>

@@ -2,8 +2,13 @@
 
 #include "morv/Arith.h"
 #include "morv/Error.h"
+#include "morv/Tilemap.h"
+#include "morv/Tileset.h"
+#include "src/tiled/LevelMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace maprender {
 
@@ -14,52 +19,42 @@ using Rgba = Picture::Rgba;
 constexpr Rgba BACKGROUND{0, 0, 0, 255};
 constexpr Rgba SOLID_TINT{255, 32, 32, 110};
 
-Rgba objectColour(const std::string& type) {
-    if (type == "Spawn") {
+Rgba objectColour(MapObject::Type type) {
+    switch (type) {
+    case MapObject::Type::SPAWN:
         return {255, 255, 255, 255};
-    }
-    if (type == "End") {
+    case MapObject::Type::END:
         return {248, 228, 72, 255};
-    }
-    if (type == "Gate") {
+    case MapObject::Type::GATE:
         return {240, 122, 36, 255};
-    }
-    if (type == "Archer") {
+    case MapObject::Type::ARCHER:
         return {255, 40, 40, 255};
-    }
-    if (type == "KnightSpawn") {
+    case MapObject::Type::KNIGHT_SPAWN:
         return {244, 154, 232, 255};
     }
     return {100, 220, 255, 255};
 }
 
-void drawLayer(Picture& picture, const TiledLayer& layer, const TileSheet& sheet, uint32_t firstgid,
-               bool tint) {
+void drawLayer(Picture& picture, const morv::Tilemap& layer, const TileSheet& sheet, bool tint) {
     const int tw = sheet.tileWidth();
     const int th = sheet.tileHeight();
-    for (int row = 0; row < layer.height; ++row) {
-        for (int column = 0; column < layer.width; ++column) {
-            const uint32_t gid = layer.gid(column, row);
-            if (gid == 0) {
+    for (int row = 0; row < layer.vTiles(); ++row) {
+        for (int column = 0; column < layer.hTiles(); ++column) {
+            const morv::TileCellPtr cell = layer.get(column, row);
+            if (!cell) {
                 continue;
             }
-            if (gid < firstgid || gid - firstgid >= static_cast<uint32_t>(sheet.tileCount())) {
-                throw morv::Error("layer \"" + layer.name + "\": cell (" + std::to_string(column) +
-                                  ", " + std::to_string(row) + ") holds gid " +
-                                  std::to_string(gid) + ", which is not a tile of the tile set");
-            }
-            const int tile = static_cast<int>(gid - firstgid);
             for (int y = 0; y < th; ++y) {
                 for (int x = 0; x < tw; ++x) {
                     picture.blend(column * tw + x, row * th + y,
-                                  tint ? SOLID_TINT : sheet.pixel(tile, x, y));
+                                  tint ? SOLID_TINT : sheet.pixel(cell->index, x, y));
                 }
             }
         }
     }
 }
 
-void drawObject(Picture& picture, const TiledObject& object) {
+void drawObject(Picture& picture, const MapObject& object) {
     const Rgba colour = objectColour(object.type);
     const int x = morv::floorToInt(object.x);
     const int y = morv::floorToInt(object.y);
@@ -76,40 +71,54 @@ void drawObject(Picture& picture, const TiledObject& object) {
     }
 }
 
+// The level's reader checks every cell against the tile set it is given: one
+// of the sheet's tile count stands in for the cartridge's, its pixels unused.
+std::shared_ptr<morv::Tileset> tilesetOf(const TileSheet& sheet) {
+    const size_t size = static_cast<size_t>(sheet.tileCount()) *
+                        static_cast<size_t>(sheet.tileWidth()) *
+                        static_cast<size_t>(sheet.tileHeight());
+    return std::make_shared<morv::Tileset>(sheet.tileWidth(), sheet.tileHeight(),
+                                           std::make_shared<morv::Tileset::Bytes>(size));
+}
+
 } // namespace
 
 TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::path& mapFile) {
-    if (map.tilesets.size() != 1 || map.tilesets.front().source.empty()) {
+    if (map.tilesets.size() != 1 || map.tilesets.front().empty()) {
         throw morv::Error(mapFile.string() +
                           ": expected exactly one tile set, referenced by its \"source\" file");
     }
-    return TileSheet::read(mapFile.parent_path() / map.tilesets.front().source);
+    return TileSheet::read(mapFile.parent_path() / map.tilesets.front());
 }
 
 Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
                           const RenderOptions& options) {
-    const uint32_t firstgid = map.tilesets.empty() ? 1 : map.tilesets.front().firstgid;
-    const int64_t width = static_cast<int64_t>(map.width) * sheet.tileWidth();
-    const int64_t height = static_cast<int64_t>(map.height) * sheet.tileHeight();
+    const LevelMap level = LevelMap::parse(map.name, map.bytes, tilesetOf(sheet));
+    const std::shared_ptr<morv::Tilemap>& collision = level.named_tilemaps.at("collision");
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const auto& [name, layer] : level.named_tilemaps) {
+        width = std::max<int64_t>(width, layer->pixelWidth());
+        height = std::max<int64_t>(height, layer->pixelHeight());
+    }
+    for (const auto& layer : level.tilemaps) {
+        width = std::max<int64_t>(width, layer->pixelWidth());
+        height = std::max<int64_t>(height, layer->pixelHeight());
+    }
     if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
         throw morv::Error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels is too large");
     }
     Picture picture(static_cast<int>(width), static_cast<int>(height), BACKGROUND);
-    for (const TiledLayer& layer : map.layers) {
-        if (layer.kind != TiledLayer::Kind::TILES) {
-            continue;
-        }
-        const bool collision = layer.name == "collision";
-        if (!collision || options.collision) {
-            drawLayer(picture, layer, sheet, firstgid, collision);
-        }
+    for (const auto& layer : level.tilemaps) {
+        drawLayer(picture, *layer, sheet, false);
+    }
+    if (options.collision) {
+        drawLayer(picture, *collision, sheet, true);
     }
     if (options.objects) {
-        for (const TiledLayer& layer : map.layers) {
-            for (const TiledObject& object : layer.objects) {
-                drawObject(picture, object);
-            }
+        for (const MapObject& object : level.objects) {
+            drawObject(picture, object);
         }
     }
     return picture;

@@ -3,13 +3,16 @@
 // Update: one recorded change of a replayed entity. The kinds, in their order:
 // POS(x, y), DIR(dx, dy), SPAWN(entity), RUN(fn), REMOVE, ADD_CMPS(components),
 // RM_CMPS(components). Values never change once made; SPAWN, ADD_CMPS and
-// RM_CMPS hold the live objects of the recorded attempt, not copies.
+// RM_CMPS hold the live objects of the recorded attempt, not copies. A SPAWN
+// also keeps the state its entity had when the value was made (when the shot
+// was fired), which every replay of it restores.
 //
 // A frame entry holds what was recorded for one entity in one frame, in the
 // order the replay applies it, or nothing for a frame without changes; a
 // recording is the frame entries in frame order, shared by a Record and a Play.
 
 #include "src/ecs/Component.h"
+#include "src/ecs/EntityState.h"
 
 #include "morv/Fn.h"
 
@@ -39,6 +42,8 @@ public:
     };
     struct SpawnArgs {
         std::shared_ptr<Entity> entity;
+        // Null with a null entity.
+        std::shared_ptr<const EntityState> fired;
     };
     struct RunArgs {
         morv::Fn<void()> fn;
@@ -57,7 +62,8 @@ public:
     static Update POS(double x, double y) { return Update(PosArgs{x, y}); }
     static Update DIR(double dx, double dy) { return Update(DirArgs{dx, dy}); }
     static Update SPAWN(std::shared_ptr<Entity> entity) {
-        return Update(SpawnArgs{std::move(entity)});
+        auto fired = entity ? std::make_shared<const EntityState>(*entity) : nullptr;
+        return Update(SpawnArgs{std::move(entity), std::move(fired)});
     }
     static Update RUN(morv::Fn<void()> fn) { return Update(RunArgs{std::move(fn)}); }
     static Update REMOVE() { return Update(RemoveArgs{}); }

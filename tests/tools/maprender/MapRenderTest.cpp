@@ -2,6 +2,7 @@
 
 #include "morv/tools/Base64.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/TraceCapture.h"
 #include "tools/pack/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::string cells(std::initializer_list<uint32_t> gids) {
 }
 
 // Two cells side by side: grass (gid 2) and nothing on "ground", the
-// collision marker (gid 20) over the grass, and a gate object on the empty cell.
+// collision marker (gid 20) over the grass, and an archer object on the empty cell.
 TiledMap twoCells(const std::string& groundCells) {
     return TiledMap::parse(R"({"width": 2, "height": 1, "tilewidth": 8, "tileheight": 8,
         "tilesets": [{"firstgid": 1, "source": "tiles.tsj"}], "layers": [
@@ -48,7 +49,7 @@ TiledMap twoCells(const std::string& groundCells) {
            "encoding": "base64", "data": )" +
                                cells({20, 0}) + R"(},
           {"type": "objectgroup", "name": "objects", "objects": [
-            {"type": "Gate", "x": 8, "y": 0, "width": 8, "height": 8}]}]})",
+            {"type": "Archer", "x": 8, "y": 0, "width": 8, "height": 8}]}]})",
                            "two.tmj");
 }
 
@@ -88,19 +89,35 @@ TEST_F(MapRenderTest, DrawsTilesOverBlackAndLeavesCollisionOutUnlessAsked) {
 
 TEST_F(MapRenderTest, OutlinesObjectsInTheColourOfTheirType) {
     const Picture picture = MapRender::render(twoCells(cells({2, 0})), sheet, RenderOptions{});
-    const Rgba gate{240, 122, 36, 255};
-    EXPECT_TRUE(same(picture.at(8, 0), gate));
-    EXPECT_TRUE(same(picture.at(15, 7), gate));
+    const Rgba archer{255, 40, 40, 255};
+    EXPECT_TRUE(same(picture.at(8, 0), archer));
+    EXPECT_TRUE(same(picture.at(15, 7), archer));
     EXPECT_TRUE(same(picture.at(11, 3), {0, 0, 0, 255}));
 }
 
-TEST_F(MapRenderTest, ACellBeyondTheTileSetIsAnError) {
+TEST_F(MapRenderTest, AMapTheLevelCannotUseIsTheLevelReadersError) {
     EXPECT_MORV_ERROR(MapRender::render(twoCells(cells({2, 30})), sheet, RenderOptions{}),
-                      "layer \"ground\": cell (1, 0) holds gid 30, which is not a tile of the "
-                      "tile set");
+                      "two.tmj: layer \"ground\": cell (1, 0) holds gid 30, beyond the 29 tiles "
+                      "of \"tiles\"");
     EXPECT_MORV_ERROR(MapRender::render(twoCells(cells({0x80000002u, 0})), sheet, RenderOptions{}),
-                      "layer \"ground\": cell (0, 0) holds gid 2147483650, which is not a tile of "
-                      "the tile set");
+                      "two.tmj: layer \"ground\": cell (0, 0) holds gid 2147483650, flipped: the "
+                      "level draws no flipped tiles");
+}
+
+TEST_F(MapRenderTest, OutlinesOnlyTheObjectsTheLevelKnows) {
+    const TiledMap map = TiledMap::parse(R"({"layers": [
+          {"type": "tilelayer", "name": "collision", "width": 4, "height": 1,
+           "data": )" + cells({0, 0, 0, 0}) + R"(},
+          {"type": "objectgroup", "name": "objects", "objects": [
+            {"type": "Spawn", "x": 1, "y": 0, "width": 0, "height": 0},
+            {"type": "Tree", "x": 24, "y": 0, "width": 8, "height": 8}]}]})",
+                                         "objects.tmj");
+    const test::TraceCapture traces;
+    const Picture picture = MapRender::render(map, sheet, RenderOptions{});
+    EXPECT_EQ(traces.lines(), (std::vector<std::string>{"src/GameMain:129: Unknown object: Tree"}));
+    ASSERT_EQ(picture.width(), 32);
+    EXPECT_TRUE(same(picture.at(1, 2), {255, 255, 255, 255})) << "a point spawn as a cross";
+    EXPECT_TRUE(same(picture.at(24, 0), {0, 0, 0, 255})) << "the unknown type is not drawn";
 }
 
 TEST(PictureTest, ScalesByRepeatingPixelsAndWritesAPngThatReadsBack) {

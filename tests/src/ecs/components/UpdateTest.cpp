@@ -39,3 +39,22 @@ TEST(Update, KindsInDeclarationOrderWithTheirArguments) {
 }
 
 } // namespace
+
+namespace {
+
+// A SPAWN keeps its shot as it was when the value was made, for every replay.
+TEST(Update, SpawnKeepsTheShotsStateWhenFired) {
+    auto shot = std::make_shared<ecs::Entity>();
+    auto pos = std::make_shared<ecs::components::Pos>(5, 6);
+    shot->add({pos});
+    const Update spawn = Update::SPAWN(shot);
+    pos->y = -100;
+    const auto* args = spawn.as<Update::SpawnArgs>();
+    ASSERT_NE(args->fired, nullptr);
+    args->fired->restore(*shot);
+    EXPECT_EQ(pos->y, 6);
+
+    EXPECT_EQ(Update::SPAWN(nullptr).as<Update::SpawnArgs>()->fired, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+// GameMain: the screen on which one attempt at one level is played. It owns
+// the level's engine, tile layers, particle store and timeline; it shares the
+// play-through (`data`) with every level of the play-through and the recorded
+// attempts (`prev_recorded`, and the units in it) with every later level on the
+// same map. Always built through std::make_shared: its listeners and delayed
+// hand-overs reach it weakly, so a level that nothing refers to is freed.
+
+#include "morv/State.h"
+#include "morv/Timeline.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameData;
+class ParticlesData;
+
+namespace morv {
+class FrameBuffer;
+class Tilemap;
+} // namespace morv
+
+namespace ecs {
+class Engine;
+class Entity;
+namespace systems {
+class TilemapRenderSystem;
+}
+} // namespace ecs
+
+namespace entities::units {
+class UnitEntity;
+}
+
+class GameMain : public morv::State, public std::enable_shared_from_this<GameMain> {
+public:
+    using Attempts = std::vector<std::shared_ptr<ecs::Entity>>;
+
+    // Reads the map `map_name` + ".tmj" of the console's cartridge and builds the
+    // level; raises the map reader's error for a map it cannot use. A null
+    // `prev_recorded` stands for a new, empty list.
+    GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<GameData> data,
+             std::shared_ptr<entities::units::UnitEntity> player = nullptr,
+             std::shared_ptr<Attempts> prev_recorded = nullptr);
+    ~GameMain() override;
+
+    void update(double dt) override;
+    void render(morv::FrameBuffer& frameBuffer) override;
+
+    // Ends the level (the exit zones' callback).
+    void level_end();
+    // Turns the player's recording into a replay and appends the player to
+    // prev_recorded.
+    void rec_player();
+
+    std::shared_ptr<Attempts> prev_recorded;
+    std::shared_ptr<entities::units::UnitEntity> player;
+    std::vector<std::shared_ptr<morv::Tilemap>> tilemaps;
+    std::map<std::string, std::shared_ptr<morv::Tilemap>> named_tilemaps;
+    std::unique_ptr<ecs::Engine> ecs_engine;
+    std::shared_ptr<ecs::systems::TilemapRenderSystem> tilemapRenderSystem;
+    std::shared_ptr<ecs::Entity> follow;
+    // The following map; the empty string stands for the last map.
+    std::optional<std::string> next;
+    std::string map_name;
+    std::shared_ptr<GameData> data;
+    bool show_dead = false;
+    morv::Timeline timeline;
+};

@@ -1,0 +1,105 @@
+#include "src/ecs/systems/SpriteRenderSystem.h"
+
+#include "src/ecs/Engine.h"
+#include "src/ecs/Entity.h"
+#include "src/ecs/components/Pos.h"
+#include "src/ecs/components/Sprite.h"
+#include "src/ecs/components/SpriteRender.h"
+
+#include "morv/FrameBuffer.h"
+
+#include "DrawFixture.h"
+#include "tests/support/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace ecs::components;
+using ecs::systems::SpriteRenderSystem;
+using systems_test::sprite;
+using systems_test::spriteMap;
+
+struct Overlay {
+    std::shared_ptr<SpriteRenderSystem> system =
+        std::make_shared<SpriteRenderSystem>(spriteMap({sprite("coin", {"ab", "cd"})}));
+    ecs::Engine engine;
+
+    Overlay() { engine.addSystems({system}); }
+
+    std::shared_ptr<ecs::Entity> add(double x, double y, const std::string& name = "coin") {
+        auto e = std::make_shared<ecs::Entity>();
+        e->add({std::make_shared<Pos>(x, y), std::make_shared<SpriteRender>(),
+                std::make_shared<Sprite>(name)});
+        engine.addEntities({e});
+        return e;
+    }
+};
+
+// The frame buffer's scroll (as the map left it) applies to the sprite, which
+// is not clipped at its level position: centred on x 6.5 it lies beyond the 4 pixels of
+// the picture, yet the scroll of -4 brings it on screen. The scroll is left as
+// it was found.
+TEST(SpriteRenderSystem, DrawsThroughScrollAndRestoresIt) {
+    Overlay overlay;
+    overlay.add(6.5, 4.5);
+    morv::FrameBuffer fb(4, 3);
+    fb.scrollX = -4;
+    fb.scrollY = -2;
+    overlay.engine.render(fb);
+    EXPECT_EQ(test::picture(fb), test::grid({
+                                     "....",
+                                     ".ab.",
+                                     ".cd.",
+                                 }));
+    EXPECT_EQ(fb.scrollX, -4);
+    EXPECT_EQ(fb.scrollY, -2);
+}
+
+TEST(SpriteRenderSystem, HonoursFlip) {
+    Overlay overlay;
+    overlay.add(1, 1)->get<Sprite>()->flip = {true, true};
+    morv::FrameBuffer fb(2, 2);
+    overlay.engine.render(fb);
+    EXPECT_EQ(test::picture(fb), test::grid({"dc", "ba"}));
+}
+
+// A missing sprite name or a missing Sprite draws nothing and leaves the scroll.
+TEST(SpriteRenderSystem, NothingToDrawLeavesPictureAndScroll) {
+    Overlay overlay;
+    overlay.add(1, 1, "no such sprite");
+    auto bare = std::make_shared<ecs::Entity>();
+    bare->add({std::make_shared<Pos>(1, 1), std::make_shared<SpriteRender>()});
+    overlay.engine.addEntities({bare});
+    ASSERT_EQ(overlay.system->ent_map().size(), 2u);
+    morv::FrameBuffer fb(2, 2);
+    fb.scrollX = 1;
+    overlay.engine.render(fb);
+    EXPECT_EQ(test::picture(fb), test::grid({"..", ".."}));
+    EXPECT_EQ(fb.scrollX, 1);
+}
+
+// A sprite that cannot be drawn raises its error, and the scroll is still put back.
+TEST(SpriteRenderSystem, ScrollRestoredWhenDrawingFails) {
+    auto empty = std::make_shared<morv::Sprite>("empty", 0, 1);
+    empty->add_animation("x", 0, 0, 0);
+    auto system = std::make_shared<SpriteRenderSystem>(spriteMap({empty}));
+    ecs::Engine engine;
+    engine.addSystems({system});
+    auto e = std::make_shared<ecs::Entity>();
+    e->add({std::make_shared<Pos>(1, 1), std::make_shared<SpriteRender>(),
+            std::make_shared<Sprite>("empty")});
+    engine.addEntities({e});
+    morv::FrameBuffer fb(2, 2);
+    fb.scrollY = -7;
+    try {
+        engine.render(fb);
+    } catch (...) {
+    }
+    EXPECT_EQ(fb.scrollY, -7);
+}
+
+} // namespace

@@ -1,0 +1,406 @@
+#include "src/tiled/LevelMap.h"
+
+#include "cartridge/CartridgeImage.h"
+#include "morv/ConsoleConfig.h"
+#include "morv/Rom.h"
+#include "morv/Tilemap.h"
+#include "morv/Tileset.h"
+#include "src/MORVConfig.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/TiledMapFixture.h"
+#include "tests/support/TraceCapture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = MapObject::Type;
+using test::tiled::cells;
+using test::tiled::map;
+using test::tiled::object;
+using test::tiled::objectGroup;
+using test::tiled::tileLayer;
+using test::tiled::withObjects;
+
+const morv::Rom& cartridge() {
+    static const std::shared_ptr<morv::Rom> rom = MORVConfig::build(cartridge::imageBase64())->rom;
+    return *rom;
+}
+
+LevelMap parse(const std::string& text) {
+    return LevelMap::parse("m", test::tiled::bytesOf(text), test::tiled::tiles());
+}
+
+std::vector<std::string> names(const std::vector<std::shared_ptr<morv::Tilemap>>& layers) {
+    std::vector<std::string> out;
+    for (const auto& layer : layers) {
+        out.push_back(layer->name.value_or("(none)"));
+    }
+    return out;
+}
+
+std::vector<Type> types(const LevelMap& level) {
+    std::vector<Type> out;
+    for (const MapObject& o : level.objects) {
+        out.push_back(o.type);
+    }
+    return out;
+}
+
+struct Shipped {
+    std::string name;
+    int rows;
+    std::string next;
+    std::map<Type, int> objects;
+    double gateHealth;
+};
+
+class ShippedMapTest : public ::testing::TestWithParam<Shipped> {};
+
+TEST_P(ShippedMapTest, GivesTheLayersObjectsSpawnPointsAndNextOfTheMap) {
+    const Shipped& e = GetParam();
+    const test::TraceCapture traces;
+    const LevelMap level = LevelMap::read(cartridge(), e.name);
+    EXPECT_TRUE(traces.lines().empty()) << "every object is of a known type";
+    EXPECT_EQ(level.next, e.next);
+    EXPECT_EQ(names(level.tilemaps),
+              (std::vector<std::string>{"ground", "props_under", "units", "over"}));
+    ASSERT_EQ(level.named_tilemaps.size(), 5u);
+    const std::shared_ptr<morv::Tileset>& tiles = cartridge().tilesets->at("tiles");
+    for (const auto& [name, layer] : level.named_tilemaps) {
+        EXPECT_EQ(layer->name, name);
+        EXPECT_EQ(layer->tileset, tiles) << name;
+        EXPECT_EQ(layer->hTiles(), 32) << name;
+        EXPECT_EQ(layer->vTiles(), e.rows) << name;
+        EXPECT_FALSE(layer->wrapX) << name;
+        EXPECT_FALSE(layer->wrapY) << name;
+    }
+    for (size_t i = 0; i < level.tilemaps.size(); ++i) {
+        EXPECT_EQ(level.tilemaps[i], level.named_tilemaps.at(*level.tilemaps[i]->name));
+    }
+    std::map<Type, int> counts;
+    for (const MapObject& o : level.objects) {
+        ++counts[o.type];
+        if (o.type == Type::END) {
+            EXPECT_EQ(o.x, 0);
+            EXPECT_EQ(o.y, 0);
+            EXPECT_EQ(o.width, 256);
+            EXPECT_EQ(o.height, 40);
+        }
+        if (o.type == Type::GATE) {
+            EXPECT_EQ(o.health, e.gateHealth);
+        }
+    }
+    EXPECT_EQ(counts, e.objects);
+    EXPECT_EQ(static_cast<int>(level.spawn_points.size()), e.objects.at(Type::SPAWN));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cartridge, ShippedMapTest,
+                         ::testing::Values(Shipped{"intro",
+                                                   80,
+                                                   "battle",
+                                                   {{Type::END, 1},
+                                                    {Type::GATE, 2},
+                                                    {Type::ARCHER, 2},
+                                                    {Type::SPAWN, 1}},
+                                                   30},
+                                           Shipped{"battle",
+                                                   60,
+                                                   "",
+                                                   {{Type::ARCHER, 36},
+                                                    {Type::GATE, 11},
+                                                    {Type::KNIGHT_SPAWN, 6},
+                                                    {Type::SPAWN, 4},
+                                                    {Type::END, 1}},
+                                                   100}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LevelMapTest, TheIntroPlacesItsGatesSpawnAndExitWhereTheMapDrawsThem) {
+    const LevelMap level = LevelMap::read(cartridge(), "intro");
+    std::vector<std::pair<int32_t, int32_t>> gates;
+    for (const MapObject& o : level.objects) {
+        if (o.type == Type::GATE) {
+            gates.emplace_back(o.tx, o.ty);
+        }
+    }
+    EXPECT_EQ(gates, (std::vector<std::pair<int32_t, int32_t>>{{14, 22}, {14, 40}}));
+    ASSERT_EQ(level.spawn_points.size(), 1u);
+    EXPECT_EQ(level.spawn_points[0].x, 124);
+    EXPECT_EQ(level.spawn_points[0].y, 604);
+    EXPECT_EQ(level.objects.front().type, Type::END) << "objects in file order";
+}
+
+TEST(LevelMapTest, CellsAreLittleEndianGidsRowByRowEachTheTileBeforeIt) {
+    // 0x102 reads as 258 only little-endian; the tile set is large enough for it.
+    const std::string text = map({tileLayer("collision", 3, 2, {0, 1, 29, 20, 0, 0x00000102})});
+    const LevelMap level =
+        LevelMap::parse("m", test::tiled::bytesOf(text), test::tiled::tiles(300));
+    const morv::Tilemap& layer = *level.named_tilemaps.at("collision");
+    const int32_t expected[2][3] = {{-1, 0, 28}, {19, -1, 257}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const morv::TileCellPtr cell = layer.get(column, row);
+            EXPECT_EQ(cell ? cell->index : -1, expected[row][column]) << column << ", " << row;
+            if (cell) {
+                EXPECT_FALSE(cell->flipX || cell->flipY || cell->rot90cw);
+                EXPECT_EQ(cell->colorMap, nullptr);
+            }
+        }
+    }
+}
+
+TEST(LevelMapTest, ReadsCellsUpToTheLayersSizeAndIgnoresTheKeysItDoesNotUse) {
+    // More data than the layer needs, and keys the level has no use for.
+    const LevelMap level = parse(R"({"width": 99, "tilesets": 5, "layers": [
+        {"type": "tilelayer", "name": "collision", "width": 1, "height": 1, "encoding": "csv",
+         "compression": "zlib", "visible": "no", "id": "x", "data": ")" +
+                                 cells({2, 99999}) + R"("}]})");
+    EXPECT_EQ(level.named_tilemaps.at("collision")->get(0, 0)->index, 1);
+}
+
+TEST(LevelMapTest, ArchersKnightSpawnersAndSpawnsTakeTheCentreTheExitItsCorner) {
+    const LevelMap level = parse(withObjects({
+        object("End", 8, 16, 32, 8), object("Archer", 8, 16, 32, 8),
+        object("KnightSpawn", 8, 16, 32, 8), object("Spawn", 8, 16, 32, 8),
+        object("Archer", 5, 7), // 0 x 0: the centre is the corner
+    }));
+    ASSERT_EQ(types(level), (std::vector<Type>{Type::END, Type::ARCHER, Type::KNIGHT_SPAWN,
+                                               Type::SPAWN, Type::ARCHER}));
+    const MapObject& end = level.objects[0];
+    EXPECT_EQ(end.x, 8);
+    EXPECT_EQ(end.y, 16);
+    EXPECT_EQ(end.width, 32);
+    EXPECT_EQ(end.height, 8);
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(level.objects[i].centre.x, 24) << i;
+        EXPECT_EQ(level.objects[i].centre.y, 20) << i;
+    }
+    EXPECT_EQ(level.objects[4].centre.x, 5);
+    EXPECT_EQ(level.objects[4].centre.y, 7);
+    ASSERT_EQ(level.spawn_points.size(), 1u);
+    EXPECT_EQ(level.spawn_points[0].x, 24);
+    EXPECT_EQ(level.spawn_points[0].y, 20);
+}
+
+TEST(LevelMapTest, GatesTakeTheCellOfTheirCornerTruncatedAndTheirHealth) {
+    const std::string layers = R"("properties": [{"name": "health", "type": "int", "value": )";
+    const LevelMap level = parse(map(
+        {tileLayer("collision", 16, 4, std::vector<uint32_t>(64, 0)),
+         objectGroup({
+             object("Gate", 119.9, 7.99, 16, 16), // 14.9875 and 0.99875: column 14, row 0
+             object("Gate", -7.9, 8, 16, 16,      // toward zero: column 0, not -1
+                    R"("properties": [{"name": "health", "type": "int", "value": 30}])"),
+             object("Gate", 0, 16, 16, 16, R"("properties": [{"name": "other", "value": 5}])"),
+             object("Gate", 0, 16, 16, 16, R"("properties": [{"name": "health", "value": null}])"),
+             object("Gate", 0, 16, 16, 16, R"("properties": [{"name": "health", "value": 2.5}])"),
+         })}));
+    ASSERT_EQ(level.objects.size(), 5u);
+    EXPECT_EQ(level.objects[0].tx, 14);
+    EXPECT_EQ(level.objects[0].ty, 0);
+    EXPECT_EQ(level.objects[1].tx, 0);
+    EXPECT_EQ(level.objects[1].ty, 1);
+    const double health[] = {100, 30, 100, 100, 2.5};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(level.objects[i].health, health[i]) << i;
+    }
+}
+
+TEST(LevelMapTest, NextIsThePropertysTextAndNullWithoutIt) {
+    const struct {
+        std::string keys;
+        std::optional<std::string> next;
+    } cases[] = {
+        {R"("properties": [{"name": "next", "type": "string", "value": "battle"}])", "battle"},
+        {R"("properties": [{"name": "next", "type": "string", "value": ""}])", ""},
+        {R"("properties": [{"name": "music", "type": "string", "value": "a"}])", std::nullopt},
+        {R"("properties": [])", std::nullopt},
+        {R"("properties": null)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(withObjects({}, c.keys)).next, c.next) << c.keys;
+    }
+}
+
+TEST(LevelMapTest, EveryTileLayerButCollisionIsDrawnInFileOrderWhateverItsVisibility) {
+    const LevelMap level = parse(map({
+        tileLayer("ground", 2, 1, {1, 2}, R"("visible": false)"),
+        tileLayer("collision", 2, 1, {20, 0}, R"("visible": true)"),
+        R"({"type": "imagelayer", "name": "picture"})",
+        R"({"type": "group", "name": "folder", "layers": []})",
+        tileLayer("units", 2, 1, {0, 0}),
+        tileLayer("ground", 2, 1, {3, 3}),
+    }));
+    EXPECT_EQ(names(level.tilemaps), (std::vector<std::string>{"ground", "units", "ground"}));
+    EXPECT_EQ(level.named_tilemaps.size(), 3u);
+    EXPECT_EQ(level.named_tilemaps.at("ground"), level.tilemaps[2]) << "the later layer";
+    EXPECT_EQ(level.tilemaps[0]->get(1, 0)->index, 1);
+    const morv::Tilemap& units = *level.named_tilemaps.at("units");
+    EXPECT_EQ(units.get(0, 0), nullptr);
+    EXPECT_EQ(units.get(1, 0), nullptr);
+    EXPECT_EQ(units.pixelWidth(), 16) << "the empty layer keeps its size";
+}
+
+TEST(LevelMapTest, SpawnPointsInFileOrder) {
+    const LevelMap level = parse(withObjects(
+        {object("Spawn", 40, 464, 8, 8), object("Archer", 0, 0), object("Spawn", 112, 464, 8, 8)}));
+    ASSERT_EQ(level.spawn_points.size(), 2u);
+    EXPECT_EQ(level.spawn_points[0].x, 44);
+    EXPECT_EQ(level.spawn_points[1].x, 116);
+    EXPECT_EQ(level.spawn_points[1].y, 468);
+}
+
+TEST(LevelMapTest, AnUnknownObjectIsTracedAndSkippedAndReadingGoesOn) {
+    const test::TraceCapture traces;
+    const LevelMap level = parse(withObjects(
+        {object("Tree", 0, 0), object("archer", 0, 0), object("", 0, 0), object("Archer", 1, 2)}));
+    EXPECT_EQ(traces.lines(), (std::vector<std::string>{"src/GameMain:129: Unknown object: Tree",
+                                                        "src/GameMain:129: Unknown object: archer",
+                                                        "src/GameMain:129: Unknown object: "}));
+    EXPECT_EQ(types(level), (std::vector<Type>{Type::ARCHER}));
+}
+
+TEST(LevelMapTest, ReadsTheCartridgesBlockOverItsTileSet) {
+    auto tiles = test::tiled::tiles(3);
+    auto data = std::make_shared<morv::DataMap>();
+    const std::string text = map({tileLayer("collision", 1, 1, {3})});
+    (*data)["level.tmj"] = std::make_shared<morv::tools::Bytes>(text.begin(), text.end());
+    auto tilesets = std::make_shared<morv::TilesetMap>();
+    (*tilesets)["tiles"] = tiles;
+    const morv::Rom rom(morv::Palette({}), {.audio = nullptr,
+                                            .data = data,
+                                            .fonts = nullptr,
+                                            .sprites = nullptr,
+                                            .tilemaps = nullptr,
+                                            .tilesets = tilesets});
+    EXPECT_EQ(LevelMap::read(rom, "level").named_tilemaps.at("collision")->tileset, tiles);
+    EXPECT_MORV_ERROR(LevelMap::read(rom, "intro"),
+                      "intro.tmj: the cartridge has no such data block");
+    tilesets->erase("tiles");
+    EXPECT_MORV_ERROR(LevelMap::read(rom, "level"),
+                      "level.tmj: the cartridge has no tile set \"tiles\"");
+}
+
+std::string jsonError(const std::string& text) {
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return e.what();
+    }
+    return "valid JSON";
+}
+
+TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
+    const std::string collision = tileLayer("collision", 2, 2, {0, 0, 0, 0});
+    const auto layerWith = [](const std::string& keys) {
+        return map({R"({"type": "tilelayer", "name": "collision", )" + keys + "}"});
+    };
+    const auto objectWith = [&](const std::string& keys) {
+        return map({collision, objectGroup({"{" + keys + "}"})});
+    };
+    const std::string bad = R"("width": 1, "height": 1, "data": )";
+    const std::string layer = "m.tmj: layer \"collision\": ";
+    const std::string obj = "m.tmj: layer \"objects\": object 1: ";
+    const struct {
+        std::string map;
+        std::string error;
+    } cases[] = {
+        // Text the JSON library or the base64 decoder refuses keeps their message.
+        {R"({"layers": [)", jsonError(R"({"layers": [)")},
+        {"\xff", jsonError("\xff")},
+        {R"({"a": 1e400})", jsonError(R"({"a": 1e400})")},
+        {layerWith(bad + R"("AA*A")"), "Invalid base64 character at position 2"},
+        {layerWith(bad + R"("AAA")"), "Invalid base64 length 3: not a multiple of 4"},
+        // The map and its layers.
+        {"[]", "m.tmj: expected a Tiled map, a JSON object"},
+        {"{}", "m.tmj: \"layers\" is missing"},
+        {R"({"layers": {}})", "m.tmj: \"layers\" must be a list"},
+        {R"({"layers": [3]})", "m.tmj: layer 1: expected a layer record"},
+        {R"({"layers": [{"name": "collision"}]})", "m.tmj: layer 1: \"type\" is missing"},
+        {R"({"layers": [{"type": 1}]})", "m.tmj: layer 1: \"type\" must be a text"},
+        {map({}), "m.tmj: no tile layer \"collision\""},
+        {map({tileLayer("Collision", 1, 1, {0}), R"({"type": "objectgroup", "name": "collision",
+             "objects": []})"}),
+         "m.tmj: no tile layer \"collision\""},
+        {R"({"layers": [{"type": "tilelayer", "name": 5}]})",
+         "m.tmj: layer 1: \"name\" must be a text"},
+        {withObjects({}, R"("properties": {"next": "a"})"),
+         "m.tmj: \"properties\" must be a list of records"},
+        {withObjects({}, R"("properties": [{"name": "next", "value": 2}])"),
+         "m.tmj: the property \"next\" must be a text"},
+        // A tile layer's size, data and cells.
+        {layerWith(R"("width": -1, "height": 2, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 2, "height": -3, "data": "")"),
+         layer + "\"height\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 0, "height": 2, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 65537, "height": 1, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 18446744073709551615, "height": 1, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 2.5, "height": 1, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": "2", "height": 1, "data": "")"),
+         layer + "\"width\" must be a whole number from 1 to 65536"},
+        {layerWith(R"("width": 2, "height": 2, "data": ")" + cells({1, 2, 3}) + "\""),
+         layer + "2 x 2 cells need 16 bytes, its data holds 12"},
+        {layerWith(R"("width": 65536, "height": 65536, "data": ")" + cells({1}) + "\""),
+         layer + "65536 x 65536 cells need 17179869184 bytes, its data holds 4"},
+        {layerWith(R"("width": 1, "height": 1, "data": [1])"), layer + "\"data\" must be a text"},
+        {layerWith(R"("width": 1, "height": 1)"), layer + "\"data\" is missing"},
+        {map({tileLayer("collision", 2, 1, {29, 30})}),
+         layer + "cell (1, 0) holds gid 30, beyond the 29 tiles of \"tiles\""},
+        {map({tileLayer("collision", 1, 2, {0, 0x80000001u})}),
+         layer + "cell (0, 1) holds gid 2147483649, flipped: the level draws no flipped tiles"},
+        {map({tileLayer("collision", 1, 1, {0x20000001u})}),
+         layer + "cell (0, 0) holds gid 536870913, flipped: the level draws no flipped tiles"},
+        {map({tileLayer("collision", 1, 1, {0xFFFFFFFFu})}),
+         layer + "cell (0, 0) holds gid 4294967295, flipped: the level draws no flipped tiles"},
+        // Objects.
+        {map({collision, R"({"type": "objectgroup", "name": "objects"})"}),
+         "m.tmj: layer \"objects\": \"objects\" is missing"},
+        {map({collision, R"({"type": "objectgroup", "objects": 1})"}),
+         "m.tmj: layer 2: \"objects\" must be a list"},
+        {map({collision, objectGroup({"[]"})}), obj + "expected an object record"},
+        {objectWith(R"("x": 0, "y": 0, "width": 0, "height": 0)"), obj + "\"type\" is missing"},
+        {objectWith(R"("type": "Archer", "x": "1", "y": 0, "width": 0, "height": 0)"),
+         obj + "\"x\" must be a number"},
+        {objectWith(R"("type": "Archer", "x": 1, "y": 0, "width": 0)"),
+         obj + "\"height\" is missing"},
+        {objectWith(R"("type": "Tree", "x": 1, "y": null, "width": 0, "height": 0)"),
+         obj + "\"y\" must be a number"},
+        {withObjects({object("Archer", 1.7e308, 0, 1.7e308, 0)}),
+         obj + "its centre is not a finite number"},
+        {withObjects({object("Gate", 0, 0, 16, 16, R"("properties": 4)")}),
+         obj + "\"properties\" must be a list of records"},
+        {withObjects({object("Gate", 0, 0, 16, 16, R"("properties": [{"name": "health",
+                                                     "value": "30"}])")}),
+         obj + "the property \"health\" must be a number"},
+        // A gate whose cells leave a tile layer, found whichever layer comes last.
+        {withObjects({object("Gate", 8, 0, 16, 16)}),
+         obj + "the gate's 2 x 2 cells from (1, 0) leave layer \"collision\" of 2 x 2 tiles"},
+        {withObjects({object("Gate", 0, 8, 16, 16)}),
+         obj + "the gate's 2 x 2 cells from (0, 1) leave layer \"collision\" of 2 x 2 tiles"},
+        {withObjects({object("Gate", -8, 0, 16, 16)}),
+         obj + "the gate's 2 x 2 cells from (-1, 0) leave layer \"collision\" of 2 x 2 tiles"},
+        {withObjects({object("Gate", 1e300, 0, 16, 16)}),
+         obj + "the gate's 2 x 2 cells from (1.25e+299, 0) leave layer \"collision\" of 2 x 2 "
+               "tiles"},
+        {map({tileLayer("collision", 4, 4, std::vector<uint32_t>(16, 0)),
+              objectGroup({object("Gate", 16, 0, 16, 16)}),
+              tileLayer("over", 3, 4, std::vector<uint32_t>(12, 0))}),
+         obj + "the gate's 2 x 2 cells from (2, 0) leave layer \"over\" of 3 x 4 tiles"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::errorOf([&] { parse(c.map); }), c.error) << c.map;
+    }
+}
+
+} // namespace
