@@ -6,6 +6,7 @@
 #include "src/entities/Archer.h"
 #include "src/entities/Gate.h"
 #include "src/entities/Knight.h"
+#include "src/shared/ParticlesData.h"
 #include "tests/src/entities/SmallLevel.h"
 
 #include "kit/Random.h"
@@ -116,6 +117,37 @@ TEST(ArrowTest, FliesToWhereTheTargetStood) {
     EXPECT_NEAR((pos->x - 120) * 40 - (pos->y - 100) * 30, 0, 1e-9);
     EXPECT_GE(std::hypot(pos->x - 120, pos->y - 100), 75 - 1e-9);
     EXPECT_LT(std::hypot(pos->x - 120, pos->y - 100), 75 + 2);
+}
+
+// An arrow leaves a dotted line of motionless single pixels, colour 25 or 22,
+// along its path; each vanishes within 0.3 to 1 second, after the arrow too.
+TEST(ArrowTest, LeavesAFadingTrail) {
+    SmallLevel level;
+    auto shooter = archers(1, 120, 100);
+    level.add(shooter);
+    level.add({unit(120, 170, false)});
+    level.frame();
+    level.engine.removeEntities(shooter);
+    const auto arrow = level.all("entities.Arrow").at(0);
+    level.run(0.3);
+    const double head = arrow->get<Pos>()->y;
+    ASSERT_GE(level.particles->particles.size(), 6u);
+    for (const Particle& p : level.particles->particles) {
+        EXPECT_TRUE(p.color == 25 || p.color == 22) << p.color;
+        EXPECT_EQ(p.vel.x, 0);
+        EXPECT_EQ(p.vel.y, 0);
+        EXPECT_EQ(p.size_start, 1);
+        EXPECT_EQ(p.size_end, 1);
+        EXPECT_GE(p.ttl, 0.3);
+        EXPECT_LE(p.ttl, 1);
+        EXPECT_NEAR(p.pos.x, 120, 1e-9);
+        EXPECT_GE(p.pos.y, 100);
+        EXPECT_LE(p.pos.y, head);
+    }
+    ASSERT_TRUE(level.runUntil([&] { return arrow->engine() == nullptr; }, 1));
+    EXPECT_FALSE(level.particles->particles.empty());
+    level.run(1 + small_level::DT);
+    EXPECT_TRUE(level.particles->particles.empty());
 }
 
 // Built on its own: from a copy of the source's position, heading along the

@@ -1,13 +1,16 @@
 #pragma once
 
 // A small level for the scenario tests of the game's entities: an engine with
-// the real update systems in the order of a frame, five tile layers of 32 x 30
-// cells (ground, "units", over, collision, props_under), a console whose
-// controller 0 steers the units and whose mixer plays the game's sounds, and
-// seeded random sources, put back when the level goes.
+// the level's thirty systems in the order of a frame, five tile layers of
+// 32 x 30 cells on the shipped tile set (ground, props_under, "units" and over
+// drawn in that order, and collision), a console with the shipped cartridge
+// whose controller 0 steers the units and whose mixer plays the game's
+// sounds, a particle store, and seeded random sources, put back when the
+// level goes. A frame updates the engine and draws it, as the level does.
 //
 // Until the game's units arrive, a stand-in unit carries the ram's components.
 
+#include "src/MORVConfig.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/components/BoundingBox.h"
@@ -24,34 +27,18 @@
 #include "src/ecs/components/TilemapCollision.h"
 #include "src/ecs/components/TilemapMob.h"
 #include "src/ecs/components/Timer.h"
-#include "src/ecs/systems/ApproachSystem.h"
-#include "src/ecs/systems/ClosestSystem.h"
-#include "src/ecs/systems/CollectSystem.h"
-#include "src/ecs/systems/CollisionSystem.h"
-#include "src/ecs/systems/ControllerSystem.h"
-#include "src/ecs/systems/CooldownSystem.h"
-#include "src/ecs/systems/DamageSystem.h"
-#include "src/ecs/systems/DashSystem.h"
-#include "src/ecs/systems/DirectSpriteSystem.h"
-#include "src/ecs/systems/HealthBarSystem.h"
-#include "src/ecs/systems/HealthSystem.h"
-#include "src/ecs/systems/HitSystem.h"
-#include "src/ecs/systems/IntervalSpawnSystem.h"
-#include "src/ecs/systems/MoveSystem.h"
-#include "src/ecs/systems/ProximityTriggerSystem.h"
-#include "src/ecs/systems/RemoveSystem.h"
-#include "src/ecs/systems/RepositionSystem.h"
-#include "src/ecs/systems/SoundSystem.h"
-#include "src/ecs/systems/TilemapCollisionSystem.h"
-#include "src/ecs/systems/TilemapUpdateSystem.h"
-#include "src/ecs/systems/TimerSystem.h"
+#include "src/ecs/systems/LevelSystems.h"
+#include "src/ecs/systems/TilemapRenderSystem.h"
+#include "src/shared/ParticlesData.h"
 #include "tests/support/TestAudio.h"
 #include "tests/support/TestConsole.h"
-#include "tests/support/TestRoms.h"
 
 #include "kit/Random.h"
+#include "morv/ConsoleConfig.h"
 #include "morv/Fn.h"
+#include "morv/FrameBuffer.h"
 #include "morv/RNG.h"
+#include "morv/Rom.h"
 #include "morv/Tilemap.h"
 #include "morv/audio/AudioBufferCache.h"
 #include "morv/audio/AudioMixer.h"
@@ -99,6 +86,14 @@ inline void dash(ecs::Entity& e) {
     e.add({std::make_shared<Dash>(e.get<Direction>(), e.get<Speed>())});
 }
 
+// The shipped cartridge, decoded once per test program.
+inline std::shared_ptr<morv::Rom> shippedRom() {
+    if (!MORVConfig::morvConfig) {
+        MORVConfig::init();
+    }
+    return MORVConfig::morvConfig->rom;
+}
+
 inline double health(const ecs::Entity& e) {
     return e.get<ecs::components::Health>()->current;
 }
@@ -115,36 +110,34 @@ public:
             return static_cast<double>((*gen)() >> 11) * 0x1.0p-53;
         };
         kit::Random::seed(18);
-        for (const char* name : {"ground", "units", "over", "collision", "props_under"}) {
-            layers[name] = std::make_shared<morv::Tilemap>(nullptr, COLS, ROWS);
+        const auto tiles = console->rom->tilesets->find("tiles");
+        ecs::systems::TilemapRenderSystem::Layers drawn;
+        for (const char* name : {"ground", "props_under", "units", "over", "collision"}) {
+            auto layer = std::make_shared<morv::Tilemap>(
+                tiles != console->rom->tilesets->end() ? tiles->second : nullptr, COLS, ROWS);
+            layer->name = name;
+            layers[name] = layer;
+            // The collision layer is never drawn.
+            if (std::string_view(name) != "collision") {
+                drawn.push_back(layer);
+            }
         }
         for (std::int32_t line = 0; line < ROWS; ++line) {
             for (std::int32_t col = 0; col < COLS; ++col) {
                 layers["ground"]->set(col, line, 1);
             }
         }
-        using namespace ecs::systems;
-        engine.addSystems({std::make_shared<ControllerSystem>(console->ctrl()),
-                           std::make_shared<DirectSpriteSystem>(),
-                           std::make_shared<ProximityTriggerSystem>(),
-                           std::make_shared<ClosestSystem>(),
-                           std::make_shared<TimerSystem>(),
-                           std::make_shared<CooldownSystem>(),
-                           std::make_shared<ApproachSystem>(),
-                           std::make_shared<MoveSystem>(),
-                           std::make_shared<RepositionSystem>(),
-                           std::make_shared<CollectSystem>(this->collector),
-                           std::make_shared<DashSystem>(),
-                           std::make_shared<HitSystem>(),
-                           std::make_shared<CollisionSystem>(),
-                           std::make_shared<TilemapCollisionSystem>(layers["collision"]),
-                           std::make_shared<TilemapUpdateSystem>(layers),
-                           std::make_shared<SoundSystem>(console->audio.get()),
-                           std::make_shared<IntervalSpawnSystem>(),
-                           std::make_shared<RemoveSystem>(),
-                           std::make_shared<HealthBarSystem>(),
-                           std::make_shared<DamageSystem>(),
-                           std::make_shared<HealthSystem>()});
+        ecs::systems::LevelSystems::Parts parts;
+        parts.controller = console->ctrl();
+        parts.collector = this->collector;
+        parts.collision = layers["collision"];
+        parts.named_tilemaps = layers;
+        parts.audio = console->audio.get();
+        parts.particles = particles;
+        parts.sprites = console->rom->sprites;
+        parts.tilemapRenderSystem =
+            std::make_shared<ecs::systems::TilemapRenderSystem>(drawn, console->rom->sprites);
+        engine.addSystems(ecs::systems::LevelSystems::build(parts));
     }
     ~SmallLevel() {
         engine.shutdown();
@@ -156,7 +149,13 @@ public:
 
     void add(const std::vector<std::shared_ptr<ecs::Entity>>& ents) { engine.addEntities(ents); }
 
-    void frame(double dt = DT) { engine.update(dt); }
+    void frame(double dt = DT) {
+        engine.update(dt);
+        picture.fill(1);
+        engine.render(picture);
+        picture.scrollX = 0;
+        picture.scrollY = 0;
+    }
     // Frames until `done` holds after one, for at most `seconds`; whether it held.
     bool runUntil(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds; t += DT) {
@@ -209,11 +208,12 @@ public:
         return cell ? cell->index : -1;
     }
 
-    test::TestConsole console{
-        test::romWithSounds({"coin", "dash", "explode", "hit0", "hit1", "spawn"})};
+    test::TestConsole console{shippedRom()};
     Layers layers;
+    std::shared_ptr<ParticlesData> particles = std::make_shared<ParticlesData>();
     const std::shared_ptr<ecs::Entity> collector;
     ecs::Engine engine;
+    morv::FrameBuffer picture{256, 240};
 
 private:
     morv::Fn<double()> previousRnd_;
