@@ -2,7 +2,6 @@
 
 // Application: the program's one application object: its metadata, its one
 // window, its preloader and its loop. Made after the backend, one at a time.
-// Depends on kit/Window.h, kit/Preloader.h, kit/Backend.h.
 
 #include "kit/Preloader.h"
 #include "kit/Window.h"

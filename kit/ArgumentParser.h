@@ -4,8 +4,7 @@
 // "--window-NAME=VALUE" sets the attribute NAME (WindowAttributes::set) before
 // the window exists. Other arguments are left alone. An argument that names no
 // attribute, has no "=", or whose value does not fit the attribute keeps the
-// attribute as it was and writes a trace line. Depends on
-// kit/WindowAttributes.h, kit/Trace.h.
+// attribute as it was and writes a trace line.
 
 #include "kit/WindowAttributes.h"
 

@@ -32,6 +32,10 @@ Backend& Backend::current() {
     return *installed();
 }
 
+bool Backend::inUse() {
+    return installed() != nullptr;
+}
+
 void Backend::soundEvent(const SoundEvent&) {}
 
 void Backend::runFrame(Stage& stage) {

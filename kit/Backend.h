@@ -35,8 +35,6 @@
 // sound mixer). The backend being constructed becomes the current one; there
 // is one at a time. Backends: kit::headless::HeadlessBackend (no platform,
 // virtual clock, scripted input) and kit::sdl::SdlBackend.
-//
-// Depends on kit/MainQueue.h, kit/GameInputHub.h, kit/SoundOutput.h.
 
 #include "kit/GameInputHub.h"
 #include "kit/MainQueue.h"
@@ -58,6 +56,8 @@ public:
 
     // The backend in use; raises kit::Error when there is none.
     static Backend& current();
+    // Whether a backend is in use.
+    static bool inUse();
 
     // ---- What each backend provides ----
 
@@ -83,7 +83,8 @@ public:
     // available the message goes to standard error.
     virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
 
-    // Ends the process with the code.
+    // Ends the process with the code; a backend that must not end it throws
+    // kit::Exit (kit/Exit.h) instead.
     [[noreturn]] virtual void exit(int code) = 0;
 
     // Sees every sound started, refused, stopped and completed. Does nothing

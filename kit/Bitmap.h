@@ -3,7 +3,7 @@
 // Bitmap: shows a BitmapData on the display list, scaled by its width and
 // height and drawn without smoothing (nearest neighbour). The picture is shared:
 // whoever writes into the BitmapData changes what the bitmap shows from the next
-// frame on. Depends on kit/DisplayObject.h, kit/BitmapData.h.
+// frame on.
 
 #include "kit/BitmapData.h"
 #include "kit/DisplayObject.h"

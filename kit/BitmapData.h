@@ -2,7 +2,7 @@
 
 // BitmapData: a picture of 32-bit 0xAARRGGBB pixels, row by row from the top
 // left. An opaque picture (transparent = false) keeps every pixel at alpha 255.
-// Single-pixel writes outside the picture are ignored. Depends on kit/Error.h.
+// Single-pixel writes outside the picture are ignored.
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,7 @@
 // scaled by scaleX, scaleY (no rotation). Setting width or height scales the
 // object so that its content takes that size. Display objects are shared:
 // containers hold their children by std::shared_ptr and a child observes its
-// parent. Depends on kit/EventDispatcher.h.
+// parent.
 
 #include "kit/EventDispatcher.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // DisplayObjectContainer: a display object with children drawn in order, the
-// last on top; Sprite and MovieClip are plain containers. Depends on
-// kit/DisplayObject.h.
+// last on top; Sprite and MovieClip are plain containers.
 
 #include "kit/DisplayObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // kit's error type, raised for misuse of the platform layer and for input it
-// refuses (a sound it cannot play, a bitmap of no size). Depends on nothing.
+// refuses (a sound it cannot play, a bitmap of no size).
 
 #include <stdexcept>
 #include <string>

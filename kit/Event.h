@@ -2,7 +2,7 @@
 
 // The events kit dispatches: a base carrying the type name ("enterFrame",
 // "resize", ...) and one subclass per payload (key code, text, pointer position,
-// full-screen state, game-input device). Depends on nothing of kit.
+// full-screen state, game-input device).
 
 #include <memory>
 #include <string>

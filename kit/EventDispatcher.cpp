@@ -5,6 +5,7 @@ namespace kit {
 EventDispatcher::~EventDispatcher() {
     for (const auto& entry : entries_) {
         entry->removed = true;
+        entry->owner = nullptr;
     }
 }
 
@@ -13,6 +14,7 @@ ListenerId EventDispatcher::add(std::string type, std::function<void(const Event
     entry->id = ++lastId_;
     entry->type = std::move(type);
     entry->call = std::move(call);
+    entry->owner = this;
     entries_.push_back(std::move(entry));
     return lastId_;
 }
@@ -21,6 +23,7 @@ bool EventDispatcher::removeEventListener(std::string_view type, ListenerId id) 
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if ((*it)->id == id && (*it)->type == type) {
             (*it)->removed = true;
+            (*it)->owner = nullptr;
             entries_.erase(it);
             return true;
         }
@@ -51,6 +54,20 @@ void EventDispatcher::dispatchEvent(const Event& event) {
             entry->call(event);
         }
     }
+}
+
+void Subscription::cancel() {
+    if (const std::shared_ptr<EventDispatcher::Entry> entry = entry_.lock()) {
+        if (entry->owner != nullptr) {
+            entry->owner->removeEventListener(entry->type, entry->id);
+        }
+    }
+    entry_.reset();
+}
+
+bool Subscription::active() const {
+    const std::shared_ptr<EventDispatcher::Entry> entry = entry_.lock();
+    return entry && entry->owner != nullptr;
 }
 
 } // namespace kit

@@ -11,8 +11,7 @@
 // report while its device is enabled.
 //
 // The kit keeps every GameInput object, device and control alive; a listener
-// on a control may capture the control by raw pointer. Depends on
-// kit/EventDispatcher.h.
+// on a control may capture the control by raw pointer.
 
 #include "kit/EventDispatcher.h"
 

@@ -3,7 +3,7 @@
 // GameInputHub: the connected game-input devices and every GameInput object,
 // owned by the backend. Backends add and remove devices; the hub queues the
 // announcements to each GameInput object on the main queue, so they arrive one
-// at a time between frames. Depends on kit/GameInput.h, kit/MainQueue.h.
+// at a time between frames.
 
 #include "kit/GameInput.h"
 #include "kit/MainQueue.h"

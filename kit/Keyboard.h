@@ -2,7 +2,7 @@
 
 // Key codes carried by "keyDown" and "keyUp". Backends translate physical keys
 // (by position, not by layout) into these codes; the left and right variants of
-// Shift, Ctrl, Alt and the system key arrive as the plain code. Depends on nothing.
+// Shift, Ctrl, Alt and the system key arrive as the plain code.
 
 namespace kit::Keyboard {
 

@@ -2,7 +2,7 @@
 
 // MainQueue: work that the kit runs on the main thread at the next turn of the
 // loop, before the frame: the preloader's completion and the announcements of
-// game-input devices. Depends on nothing of kit.
+// game-input devices.
 
 #include <deque>
 #include <functional>

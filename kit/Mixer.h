@@ -4,7 +4,7 @@
 // stereo stream with saturation. It knows no threads: the owner calls
 // everything under the audio lock (the audio callback mixes under the device's
 // lock). A voice that reaches its end keeps its slot until takeFinished hands
-// it to the main thread. Depends on kit/Resampler.h.
+// it to the main thread.
 
 #include "kit/Resampler.h"
 

@@ -3,7 +3,7 @@
 // Preloader: the loading step before the application starts. The kit has
 // nothing to load and shows no loading screen, so it completes at once: load()
 // completes at the next turn of the loop, start() completes on the spot. Each
-// preloader completes once. Depends on kit/Signal.h.
+// preloader completes once.
 
 #include "kit/Signal.h"
 

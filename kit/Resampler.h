@@ -2,7 +2,7 @@
 
 // Conversion of a sound into the output format once, when it is loaded:
 // interleaved signed 16-bit stereo at 44,100 frames per second, by linear
-// interpolation. The mixer then only adds samples. Depends on nothing of kit.
+// interpolation. The mixer then only adds samples.
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,6 @@
 // preloader's progress and completion. A listener added during a dispatch is
 // first called by the next one; a listener removed during a dispatch is not
 // called again, also when the signal itself is destroyed by a listener.
-// Depends on kit/Error.h.
 
 #include "kit/Error.h"
 

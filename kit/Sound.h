@@ -1,8 +1,7 @@
 #pragma once
 
 // Sound: PCM samples ready to play, converted to the output format once, when
-// the sound is made. Each play starts a new channel. Depends on
-// kit/Resampler.h, kit/SoundChannel.h.
+// the sound is made. Each play starts a new channel.
 
 #include "kit/Resampler.h"
 #include "kit/SoundChannel.h"

@@ -3,8 +3,7 @@
 // SoundChannel: one play of a sound. It dispatches "soundComplete" once, on
 // the main thread between frames, when the sound has played to its end; a
 // stopped channel never does. While it plays the kit keeps it alive, so a
-// listener may capture it by raw pointer. Depends on kit/EventDispatcher.h,
-// kit/Mixer.h.
+// listener may capture it by raw pointer.
 
 #include "kit/EventDispatcher.h"
 #include "kit/Mixer.h"

@@ -4,8 +4,7 @@
 // starts and stops channels under the backend's audio lock, keeps the playing
 // channels alive, and between frames takes the voices that ended from the
 // mixer and dispatches their channels' "soundComplete". The audio callback (or
-// the headless clock) only calls mixer().mix. Depends on kit/Mixer.h,
-// kit/Sound.h, kit/SoundChannel.h.
+// the headless clock) only calls mixer().mix.
 
 #include "kit/Mixer.h"
 #include "kit/Sound.h"

@@ -3,8 +3,7 @@
 // Stage: the root of one window's display list, of the window's size in
 // pixels, with the window's background colour behind everything. The window
 // owns it. Backends read what to show with collectBitmaps and report a new
-// window size with resize. Depends on kit/DisplayObjectContainer.h,
-// kit/BitmapData.h.
+// window size with resize.
 
 #include "kit/BitmapData.h"
 #include "kit/DisplayObjectContainer.h"

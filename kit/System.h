@@ -2,8 +2,7 @@
 
 // System: the process-wide operations of the current backend, plus the
 // process's arguments for the window-attribute parser; the program's entry
-// hands them over with setArguments(argc, argv). Depends on
-// kit/WindowAttributes.h (and, behind it, kit/Backend.h, kit/ArgumentParser.h).
+// hands them over with setArguments(argc, argv).
 
 #include "kit/WindowAttributes.h"
 

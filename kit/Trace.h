@@ -3,7 +3,7 @@
 // kit's trace lines: conditions that do not stop the program (an ignored
 // command-line argument, a missing sound device), written as
 // "<source>:<line>: <message>" on standard output through a sink that tests can
-// replace. Depends on nothing.
+// replace.
 
 #include <functional>
 #include <source_location>

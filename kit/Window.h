@@ -1,8 +1,7 @@
 #pragma once
 
 // Window: the application's one window, made from its attributes, with the
-// stage that fills it. The backend shows it (Backend::openWindow). Depends on
-// kit/Stage.h, kit/WindowAttributes.h.
+// stage that fills it. The backend shows it (Backend::openWindow).
 
 #include "kit/Stage.h"
 #include "kit/WindowAttributes.h"

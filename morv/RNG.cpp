@@ -5,10 +5,23 @@
 
 namespace morv {
 
+namespace {
+
+std::mt19937_64& engine() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+
+} // namespace
+
 double RNG::defaultSource() {
-    static std::mt19937_64 engine{std::random_device{}()};
     // 53 random bits scaled into [0, 1): never 1.0.
-    return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+    return static_cast<double>(engine()() >> 11) * 0x1.0p-53;
+}
+
+void RNG::seed(std::uint64_t seed) {
+    engine().seed(seed);
+    rnd = &RNG::defaultSource;
 }
 
 Fn<double()> RNG::rnd = &RNG::defaultSource;

@@ -9,6 +9,7 @@
 #include "morv/Fn.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace morv {
 
@@ -18,6 +19,9 @@ public:
 
     // The default source: a 64-bit Mersenne twister seeded from the system.
     static double defaultSource();
+    // Back to the default source, its generator started from `seed`: what a
+    // seeded run (or a test) does first, so that it repeats exactly.
+    static void seed(std::uint64_t seed);
 
     template <class T>
     static T chance(double p, T a, T b) {

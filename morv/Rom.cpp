@@ -3,8 +3,8 @@
 namespace morv {
 
 Rom::Rom(Palette palette, const RomContent& content)
-    : palette(std::move(palette)), audio(et(content.audio)), data(et(content.data)),
-      fonts(et(content.fonts)), sprites(et(content.sprites)), tilemaps(et(content.tilemaps)),
-      tilesets(et(content.tilesets)) {}
+    : palette(std::move(palette)), audio(orEmpty(content.audio)), data(orEmpty(content.data)),
+      fonts(orEmpty(content.fonts)), sprites(orEmpty(content.sprites)),
+      tilemaps(orEmpty(content.tilemaps)), tilesets(orEmpty(content.tilesets)) {}
 
 } // namespace morv

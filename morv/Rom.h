@@ -59,7 +59,7 @@ public:
 
 // The given map, or a new empty one for null.
 template <typename Map>
-std::shared_ptr<Map> et(const std::shared_ptr<Map>& map) {
+std::shared_ptr<Map> orEmpty(const std::shared_ptr<Map>& map) {
     return map ? map : std::make_shared<Map>();
 }
 

@@ -3,8 +3,8 @@
 #include "src/ApplicationMain.h"
 #include "src/MORVConfig.h"
 
+#include "kit/Exit.h"
 #include "kit/System.h"
-#include "kit/headless/HeadlessBackend.h"
 
 #include <exception>
 #include <string>
@@ -28,8 +28,8 @@ void ProcessEntry::run() {
 void ProcessEntry::guard(const std::function<void()>& body) {
     try {
         body();
-    } catch (const kit::headless::Exit&) {
-        // The headless backend ends the process by unwinding: no error.
+    } catch (const kit::Exit&) {
+        // A backend that may not end the process unwinds instead: no error.
         throw;
     } catch (const std::exception& error) {
         fail(error.what());

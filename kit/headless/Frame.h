@@ -3,8 +3,7 @@
 // Frame: what the headless backend presented after one frame: a copy of each
 // visible bitmap's pixels with its place on the stage, and the stage's size and
 // background. compose() draws it as the window would show it: background
-// margins, bitmaps scaled by nearest neighbour. Depends on
-// kit/headless/Image.h.
+// margins, bitmaps scaled by nearest neighbour.
 
 #include "kit/headless/Image.h"
 

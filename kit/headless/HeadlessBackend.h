@@ -8,10 +8,11 @@
 // pads, frames; input is dispatched on the stage at once, between frames.
 // It records what a person would have seen and heard: the bitmaps after each
 // frame, the sounds started, refused, stopped and completed with their times,
-// the message boxes and the exit code. exit() throws Exit, which unwinds to the
-// test (runMain catches it). Depends on kit/Backend.h, kit/headless/Frame.h.
+// the message boxes and the exit code. exit() throws kit::Exit, which unwinds
+// to the test (runMain catches it).
 
 #include "kit/Backend.h"
+#include "kit/Exit.h"
 #include "kit/GameInput.h"
 #include "kit/Stage.h"
 #include "kit/headless/Frame.h"
@@ -25,17 +26,6 @@
 #include <vector>
 
 namespace kit::headless {
-
-// Thrown by exit(); deliberately no std::exception, so that handlers of
-// errors let it pass.
-class Exit {
-public:
-    explicit Exit(int code) : code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
 
 struct SoundLogEntry {
     SoundEvent::Kind kind;

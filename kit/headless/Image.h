@@ -1,7 +1,7 @@
 #pragma once
 
 // Image: a plain picture of 0xAARRGGBB pixels, row by row from the top left,
-// for frames a person or a test looks at. Depends on nothing of kit.
+// for frames a person or a test looks at.
 
 #include <cstdint>
 #include <vector>

@@ -5,19 +5,12 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kit::headless {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-} // namespace
 
 void writePng(const Image& image, const std::string& path) {
     png_image png{};

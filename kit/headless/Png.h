@@ -2,7 +2,6 @@
 
 // PNG files of Images (8-bit RGBA), through libpng: frames written for a person
 // to look at, and screenshots or reference pictures read back by tests.
-// Depends on kit/headless/Image.h, kit/Error.h.
 
 #include "kit/Error.h"
 #include "kit/headless/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Translation of SDL scancodes (key positions, whatever the layout) into kit's
-// key codes (kit/Keyboard.h). Depends on SDL.
+// key codes (kit/Keyboard.h).
 
 #include <SDL.h>
 

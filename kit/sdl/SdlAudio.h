@@ -4,7 +4,7 @@
 // of 1,024 frames. Its callback only mixes, under the device's lock; the main
 // thread takes the same lock through lock() and unlock(). Without a device (no
 // sound driver) the mixer is advanced by the clock instead, so sounds still
-// end on time. Depends on SDL, kit/SoundOutput.h.
+// end on time.
 
 #include "kit/SoundOutput.h"
 

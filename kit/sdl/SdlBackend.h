@@ -6,7 +6,7 @@
 // button; game pads through SDL's game-controller API, hot-plugged; one sound
 // device mixing up to 32 voices; SDL's message box, or standard error where
 // there is no display. This header includes no SDL header, so the program's
-// entry can make the backend without seeing SDL. Depends on kit/Backend.h.
+// entry can make the backend without seeing SDL.
 
 #include "kit/Backend.h"
 

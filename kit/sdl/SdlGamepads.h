@@ -3,7 +3,7 @@
 // SdlGamepads: game pads through SDL's game-controller API and its mapping
 // database, hot-plugged: each opened controller becomes a kit game-input
 // device, its buttons and axes its controls. Pads connected before start-up
-// arrive as SDL's first device-added events. Depends on SDL, kit/GameInputHub.h.
+// arrive as SDL's first device-added events.
 
 #include "kit/GameInputHub.h"
 

@@ -4,7 +4,7 @@
 // stage's background colour (the margins) and draws every bitmap of the stage
 // through a streaming texture of its own, sampled nearest-neighbour, at the
 // bitmap's rectangle. High-DPI drawing is off, so stage pixels are window
-// pixels. Depends on SDL, kit/Stage.h, kit/WindowAttributes.h.
+// pixels.
 
 #include "kit/Stage.h"
 #include "kit/WindowAttributes.h"

@@ -32,6 +32,7 @@ void AudioChannel::play() {
     completion_ = channel_->addEventListener(kit::Event::SOUND_COMPLETE,
                                              [this](const kit::Event&) { onSoundComplete(); });
     playing_ = true;
+    ended_ = false;
 }
 
 void AudioChannel::pause() {
@@ -47,6 +48,7 @@ void AudioChannel::pause() {
 
 void AudioChannel::stop() {
     playing_ = false;
+    ended_ = true;
     audio::AudioChannel::stop();
 }
 

@@ -5,7 +5,8 @@
 // one. At the sound's end a looping channel starts again from 0, any other
 // stops and sends ENDED. The kit plays at most 32 sounds at once: a channel
 // the kit refuses has nothing to play or pause, so it ends at once (ENDED,
-// and the mixer lets go of it); pausing it later keeps its position.
+// and the mixer lets go of it); pausing it later keeps its position. A
+// channel counts as ended from its ENDED until a start or resume plays it again.
 //
 // Made with std::make_shared (the mixer does), like every channel.
 
@@ -50,7 +51,7 @@ private:
     // Takes the completion listener off the kit channel and forgets it.
     void release();
 
-    bool ended_ = false; // set by nothing: nobody asks
+    bool ended_ = false;
     bool playing_ = false;
     bool loop_;
     double position_ = 0;

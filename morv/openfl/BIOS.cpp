@@ -57,69 +57,65 @@ kit::Stage& stageOf(const kit::DisplayObjectContainer& container) {
 } // namespace
 
 BIOS::BIOS(kit::DisplayObjectContainer& container, bool autosize)
-    : bios::BIOS("OpenFL"), container_(container), autosize_(autosize),
-      self_(std::make_shared<BIOS*>(this)) {
-    stageOf(container_);
-    listen<kit::Event>(kit::Event::ENTER_FRAME,
-                       [](BIOS& bios, const kit::Event&) { bios.onEnterFrame(); });
+    : bios::BIOS("OpenFL"), container_(container), autosize_(autosize) {
+    frame_ = listen<kit::Event>(kit::Event::ENTER_FRAME,
+                                [](BIOS& bios, const kit::Event&) { bios.onEnterFrame(); });
 }
 
 BIOS::~BIOS() = default;
 
 template <class E, class F>
-void BIOS::listen(const char* type, F fn) {
-    std::weak_ptr<BIOS*> link = self_;
-    stageOf(container_).addEventListener<E>(type, [link, fn](const E& event) {
-        if (const std::shared_ptr<BIOS*> bios = link.lock()) {
-            fn(**bios, event);
-        }
-    });
+kit::Subscription BIOS::listen(const char* type, F fn) {
+    // The subscription goes with the BIOS, so the listener never outlives it.
+    return stageOf(container_).subscribe<E>(type, [this, fn](const E& event) { fn(*this, event); });
 }
 
 void BIOS::connect(MORV& console) {
+    connection_.clear();
     morv_ = &console;
-    listen<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN,
-                               [](BIOS& bios, const kit::KeyboardEvent& event) {
-                                   bios.morv_->keyboard->keyDown(event.keyCode());
-                               });
-    listen<kit::TextEvent>(kit::TextEvent::TEXT_INPUT, [](BIOS& bios, const kit::TextEvent& event) {
-        bios.morv_->keyboard->input(event.text());
-    });
-    listen<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_UP,
-                               [](BIOS& bios, const kit::KeyboardEvent& event) {
-                                   bios.morv_->keyboard->keyUp(event.keyCode());
-                               });
-    listen<kit::MouseEvent>(
+    connection_.push_back(listen<kit::KeyboardEvent>(
+        kit::KeyboardEvent::KEY_DOWN, [](BIOS& bios, const kit::KeyboardEvent& event) {
+            bios.morv_->keyboard->keyDown(event.keyCode());
+        }));
+    connection_.push_back(listen<kit::TextEvent>(kit::TextEvent::TEXT_INPUT,
+                                                 [](BIOS& bios, const kit::TextEvent& event) {
+                                                     bios.morv_->keyboard->input(event.text());
+                                                 }));
+    connection_.push_back(listen<kit::KeyboardEvent>(
+        kit::KeyboardEvent::KEY_UP, [](BIOS& bios, const kit::KeyboardEvent& event) {
+            bios.morv_->keyboard->keyUp(event.keyCode());
+        }));
+    connection_.push_back(listen<kit::MouseEvent>(
         kit::MouseEvent::MOUSE_MOVE,
-        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::MOVE); });
-    listen<kit::MouseEvent>(
+        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::MOVE); }));
+    connection_.push_back(listen<kit::MouseEvent>(
         kit::MouseEvent::MOUSE_DOWN,
-        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::DOWN); });
-    listen<kit::MouseEvent>(
+        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::DOWN); }));
+    connection_.push_back(listen<kit::MouseEvent>(
         kit::MouseEvent::MOUSE_UP,
-        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::UP); });
+        [](BIOS& bios, const kit::MouseEvent& event) { bios.onMouse(event, MouseAction::UP); }));
 
-    // The kit keeps the GameInput object, its devices and their controls.
-    std::weak_ptr<BIOS*> link = self_;
-    kit::GameInput::create()->addEventListener<kit::GameInputEvent>(
-        kit::GameInputEvent::DEVICE_ADDED, [link](const kit::GameInputEvent& event) {
+    // The kit keeps the GameInput object, its devices and their controls. A
+    // new object announces every connected pad again, so the pads of an
+    // earlier connect are heard once more through this one.
+    connection_.push_back(kit::GameInput::create()->subscribe<kit::GameInputEvent>(
+        kit::GameInputEvent::DEVICE_ADDED, [this](const kit::GameInputEvent& event) {
             kit::GameInputDevice& device = *event.device();
             const int count = device.numControls();
             for (int i = 0; i < count; ++i) {
                 const std::shared_ptr<kit::GameInputControl> control = device.getControlAt(i);
                 kit::GameInputControl* observed = control.get();
-                control->addEventListener(kit::Event::CHANGE, [link, observed](const kit::Event&) {
-                    if (const std::shared_ptr<BIOS*> bios = link.lock()) {
-                        (*bios)->onPadChange(*observed);
-                    }
-                });
+                connection_.push_back(
+                    control->subscribe(kit::Event::CHANGE, [this, observed](const kit::Event&) {
+                        onPadChange(*observed);
+                    }));
             }
             device.setEnabled(true);
-        });
+        }));
 
     if (autosize_) {
-        listen<kit::Event>(kit::Event::RESIZE,
-                           [](BIOS& bios, const kit::Event&) { bios.resize(); });
+        connection_.push_back(listen<kit::Event>(
+            kit::Event::RESIZE, [](BIOS& bios, const kit::Event&) { bios.resize(); }));
         resize();
     }
     lastTime_ = getTimer();

@@ -10,13 +10,16 @@
 //
 // The container must be on the stage when the BIOS is made. The console owns
 // the BIOS and the BIOS observes the console (from connect on) and the
-// container; its listeners stay on the stage and the pads' controls for
-// good, and do nothing once the BIOS is gone.
+// container. Its listeners on the stage and the pads' controls go with it,
+// and a second connect replaces those of the first, so no input arrives twice.
 
 #include "morv/bios/BIOS.h"
 
+#include "kit/EventDispatcher.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kit {
 class Bitmap;
@@ -37,7 +40,8 @@ public:
     ~BIOS() override;
 
     // Installs the key, text, mouse and pad listeners (and, with autosize,
-    // the resize listener, calling resize() once), then reads the timer.
+    // the resize listener, calling resize() once), in place of those of an
+    // earlier connect, then reads the timer.
     void connect(MORV& console) override;
     std::shared_ptr<audio::IAudioBuffer> createAudioBuffer(audio::IAudioStream& stream) override;
     std::unique_ptr<audio::AudioMixer> createAudioMixer() override;
@@ -66,9 +70,9 @@ public:
     int32_t lastTime() const { return lastTime_; }
 
 private:
-    // A stage listener: runs fn while the BIOS exists.
+    // A stage listener of the BIOS.
     template <class E, class F>
-    void listen(const char* type, F fn);
+    kit::Subscription listen(const char* type, F fn);
     enum class MouseAction { MOVE, DOWN, UP };
     void onMouse(const kit::MouseEvent& event, MouseAction action);
     void onPadChange(const kit::GameInputControl& control);
@@ -78,8 +82,9 @@ private:
     MORV* morv_ = nullptr;
     bool autosize_;
     int32_t lastTime_ = 0;
-    // What the listeners hold: they reach the BIOS only while it lives.
-    std::shared_ptr<BIOS*> self_;
+    // Last, so that the listeners are off before anything they use goes.
+    kit::Subscription frame_;
+    std::vector<kit::Subscription> connection_;
 };
 
 } // namespace morv::openfl

@@ -1,8 +1,7 @@
 #include "morv/rom/AudioChunk.h"
 
-#include "morv/Error.h"
-
 #include <limits>
+#include <string>
 
 namespace morv::rom {
 
@@ -17,9 +16,8 @@ std::shared_ptr<audio::AudioData> AudioChunk::getAudio() const {
 
 AudioChunk AudioChunk::encode(std::string name, const audio::AudioData& audio) {
     const tools::Bytes& samples = *audio.data();
-    if (samples.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        throw Error(tools::WRITE_OVERFLOW);
-    }
+    requireAtMost(samples.size(), std::numeric_limits<int32_t>::max(), "Too many samples",
+                  "sound " + name, " bytes");
     tools::ByteWriter output;
     output.writeByte(audio.channels());
     output.writeInt32(audio.rate());

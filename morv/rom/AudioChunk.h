@@ -17,7 +17,9 @@ public:
     // a negative byte count its out-of-bounds error.
     std::shared_ptr<audio::AudioData> getAudio() const;
 
-    // Channels and width must fit a byte ("Overflow").
+    // Channels and width must fit a byte ("Overflow"); more sample bytes than
+    // the count holds raise "Too many samples in sound N (B bytes, at most
+    // 2147483647)".
     static AudioChunk encode(std::string name, const audio::AudioData& audio);
 };
 

@@ -89,11 +89,12 @@ FontChunk FontChunk::encode(std::string name, const Font& font) {
         ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());
+    requireAtMost(ids.size(), 0xFFFF, "Too many glyphs", "font " + name);
     tools::ByteWriter output;
     output.writeByte(GLYPH_TABLE);
     output.writeByte(font.base);
     output.writeByte(font.lineHeight);
-    output.writeUInt16(static_cast<int32_t>(std::min<size_t>(ids.size(), 0x10000)));
+    output.writeUInt16(static_cast<int32_t>(ids.size()));
     for (int32_t id : ids) {
         const FontGlyph& glyph = font.characters.at(id);
         output.writeUInt16(id);
@@ -110,12 +111,13 @@ FontChunk FontChunk::encode(std::string name, const Font& font) {
 
 FontChunk FontChunk::grid(std::string name, int32_t cellWidth, int32_t cellHeight, int32_t spacing,
                           std::string_view characters) {
+    requireAtMost(characters.size(), 0xFFFF, "Too many characters", "font " + name, " bytes");
     tools::ByteWriter output;
     output.writeByte(GRID);
     output.writeByte(cellWidth);
     output.writeByte(cellHeight);
     output.writeByte(spacing);
-    output.writeUInt16(static_cast<int32_t>(std::min<size_t>(characters.size(), 0x10000)));
+    output.writeUInt16(static_cast<int32_t>(characters.size()));
     output.writeString(characters);
     return FontChunk(std::move(name), std::make_shared<tools::Bytes>(output.take()));
 }

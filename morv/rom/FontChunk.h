@@ -43,9 +43,11 @@ public:
 
     // A glyph table of the font's base, line height and glyphs, in code
     // order; offsets and advances are stored truncated to whole pixels.
-    // Values outside their fields raise "Overflow".
+    // More than 65535 glyphs raise "Too many glyphs in font N (G, at most
+    // 65535)"; values outside their fields "Overflow".
     static FontChunk encode(std::string name, const Font& font);
-    // A grid font; characters in UTF-8.
+    // A grid font; characters in UTF-8, at most 65535 bytes ("Too many
+    // characters in font N (B bytes, at most 65535)").
     static FontChunk grid(std::string name, int32_t cellWidth, int32_t cellHeight, int32_t spacing,
                           std::string_view characters);
 };

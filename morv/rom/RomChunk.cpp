@@ -55,4 +55,12 @@ void RomChunk::write(tools::ByteWriter& output) const {
     output.writeBytes(*data);
 }
 
+void RomChunk::requireAtMost(size_t count, size_t most, std::string_view what,
+                             std::string_view chunk, std::string_view unit) {
+    if (count > most) {
+        throw Error(std::string(what) + " in " + std::string(chunk) + " (" + std::to_string(count) +
+                    std::string(unit) + ", at most " + std::to_string(most) + ")");
+    }
+}
+
 } // namespace morv::rom

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace morv::rom {
 
@@ -52,6 +53,13 @@ public:
     int32_t chunkType;
     std::string name;
     std::shared_ptr<tools::Bytes> data;
+
+protected:
+    // For encoders: a count or length beyond what its field holds raises
+    // "<what> in <chunk> (<count><unit>, at most <most>)", such as "Too many
+    // glyphs in font t (65536, at most 65535)".
+    static void requireAtMost(size_t count, size_t most, std::string_view what,
+                              std::string_view chunk, std::string_view unit = "");
 };
 
 } // namespace morv::rom

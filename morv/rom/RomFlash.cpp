@@ -34,6 +34,11 @@ void storeFont(const FontChunk& chunk, const SpriteMap& sprites, FontMap& fonts)
     }
 }
 
+template <typename Map>
+std::shared_ptr<Map> copyOf(const std::shared_ptr<Map>& map) {
+    return map ? std::make_shared<Map>(*map) : std::make_shared<Map>();
+}
+
 } // namespace
 
 std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool compressed,
@@ -47,8 +52,10 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
     if (input.readInt32() != MAGIC_NUMBER) {
         throw Error("Invalid magic number");
     }
-    RomContent content{et(maps.audio),   et(maps.data),     et(maps.fonts),
-                       et(maps.sprites), et(maps.tilemaps), et(maps.tilesets)};
+    // Decoded into copies of the caller's maps (later chunks find the
+    // caller's assets there too), handed over once the whole image is read.
+    RomContent content{copyOf(maps.audio),   copyOf(maps.data),     copyOf(maps.fonts),
+                       copyOf(maps.sprites), copyOf(maps.tilemaps), copyOf(maps.tilesets)};
 
     const int32_t first = input.readByte();
     if (first != RomChunk::PALETTE) {
@@ -86,7 +93,17 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
             break;
         }
     }
-    return std::make_shared<Rom>(std::move(palette), content);
+    const RomContent held{orEmpty(maps.audio),   orEmpty(maps.data),     orEmpty(maps.fonts),
+                          orEmpty(maps.sprites), orEmpty(maps.tilemaps), orEmpty(maps.tilesets)};
+    auto rom = std::make_shared<Rom>(std::move(palette), held);
+    // Nothing below can fail.
+    held.audio->swap(*content.audio);
+    held.data->swap(*content.data);
+    held.fonts->swap(*content.fonts);
+    held.sprites->swap(*content.sprites);
+    held.tilemaps->swap(*content.tilemaps);
+    held.tilesets->swap(*content.tilesets);
+    return rom;
 }
 
 std::shared_ptr<Rom> RomFlash::create(std::optional<Palette> palette, const RomContent& content) {

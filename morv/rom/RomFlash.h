@@ -26,11 +26,11 @@ public:
 
     // Reads the image (zlib-wrapped when compressed). The decoded assets are
     // added to the maps given in maps, in place, and the Rom holds those very
-    // maps; absent ones are created. Errors: the inflater's, the byte
-    // reader's end-of-input and out-of-bounds errors, "Invalid magic
-    // number", "First chunk in the ROM must be Palette (0x00). Got: 0xKK",
-    // and the decoders' own. Chunks of a kind above 6, and fonts of a type
-    // other than glyph table or grid, are skipped.
+    // maps; absent ones are created. Nothing is added before the whole image
+    // has been read: after an error the given maps are as they were. Errors: the inflater's, the
+    // byte reader's end-of-input and out-of-bounds errors, "Invalid magic number", "First chunk in
+    // the ROM must be Palette (0x00). Got: 0xKK", and the decoders' own. Chunks of a kind above 6,
+    // and fonts of a type other than glyph table or grid, are skipped.
     static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
                                           const RomContent& maps = {});
 

@@ -2,7 +2,8 @@
 
 #include "morv/Sprite.h"
 
-#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace morv::rom {
 
@@ -35,6 +36,13 @@ std::shared_ptr<Sprite> SpriteChunk::getSprite() const {
 }
 
 SpriteChunk SpriteChunk::encode(std::string name, const Sprite& sprite) {
+    const std::string chunk = "sprite " + name;
+    requireAtMost(sprite.frames().size(), std::numeric_limits<int32_t>::max(), "Too many frames",
+                  chunk);
+    requireAtMost(sprite.animations.size(), 0xFFFF, "Too many animations", chunk);
+    for (const auto& [animName, animation] : sprite.animations) {
+        requireAtMost(animName.size(), 0xFFFF, "Animation name too long", chunk, " bytes");
+    }
     tools::ByteWriter output;
     output.writeByte(sprite.width());
     output.writeByte(sprite.height());
@@ -43,9 +51,9 @@ SpriteChunk SpriteChunk::encode(std::string name, const Sprite& sprite) {
         output.writeInt32(frame.duration);
         output.writeBytes(frame.data);
     }
-    output.writeUInt16(static_cast<int32_t>(std::min<size_t>(sprite.animations.size(), 0x10000)));
+    output.writeUInt16(static_cast<int32_t>(sprite.animations.size()));
     for (const auto& [animName, animation] : sprite.animations) {
-        output.writeUInt16(static_cast<int32_t>(std::min<size_t>(animName.size(), 0x10000)));
+        output.writeUInt16(static_cast<int32_t>(animName.size()));
         output.writeString(animName);
         output.writeInt32(animation.from);
         output.writeInt32(animation.to);

@@ -23,7 +23,10 @@ public:
     // byte reader's end-of-input error before any is built.
     std::shared_ptr<Sprite> getSprite() const;
 
-    // Sizes, counts and directions must fit their fields ("Overflow").
+    // Sizes and directions must fit their fields ("Overflow"). Counts
+    // beyond theirs raise "Too many frames in sprite N (F, at most
+    // 2147483647)", "Too many animations in sprite N (A, at most 65535)" and
+    // "Animation name too long in sprite N (B bytes, at most 65535)".
     static SpriteChunk encode(std::string name, const Sprite& sprite);
 };
 

@@ -43,9 +43,8 @@ std::shared_ptr<Tilemap> TilemapChunk::getTilemap(const TilesetMap& tilesets) co
 
 TilemapChunk TilemapChunk::encode(std::string name, const std::string& tilesetName,
                                   const Tilemap& tilemap) {
-    if (tilesetName.size() > MAX_NAME_BYTES) {
-        throw Error(tools::WRITE_OVERFLOW);
-    }
+    requireAtMost(tilesetName.size(), MAX_NAME_BYTES, "Tile set name too long", "tile map " + name,
+                  " bytes");
     tools::ByteWriter output;
     output.writeByte(static_cast<int32_t>(tilesetName.size()));
     output.writeString(tilesetName);

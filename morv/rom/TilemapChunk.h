@@ -24,7 +24,9 @@ public:
     std::shared_ptr<Tilemap> getTilemap(const TilesetMap& tilesets) const;
 
     // An empty cell cannot be stored: it raises "Empty tile map cell (col: C,
-    // line: L) cannot be stored"; values outside their fields "Overflow".
+    // line: L) cannot be stored"; a tile set name of more than 255 bytes
+    // "Tile set name too long in tile map N (B bytes, at most 255)"; values
+    // outside their fields "Overflow".
     static TilemapChunk encode(std::string name, const std::string& tilesetName,
                                const Tilemap& tilemap);
 };

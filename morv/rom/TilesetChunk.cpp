@@ -1,6 +1,9 @@
 #include "morv/rom/TilesetChunk.h"
 
+#include "morv/Error.h"
 #include "morv/Tileset.h"
+
+#include <string>
 
 namespace morv::rom {
 
@@ -8,6 +11,10 @@ std::shared_ptr<Tileset> TilesetChunk::getTileset() const {
     tools::ByteReader input(*data);
     const int32_t tileWidth = input.readByte();
     const int32_t tileHeight = input.readByte();
+    if (tileWidth == 0 || tileHeight == 0) {
+        throw Error("Invalid tile size " + std::to_string(tileWidth) + " x " +
+                    std::to_string(tileHeight) + " in tile set " + name);
+    }
     const int64_t count = input.readInt32();
     auto pixels = std::make_shared<tools::Bytes>(input.readBytes(count * tileWidth * tileHeight));
     return std::make_shared<Tileset>(tileWidth, tileHeight, std::move(pixels));

@@ -16,9 +16,9 @@ public:
     TilesetChunk(std::string name, std::shared_ptr<tools::Bytes> data)
         : RomChunk(TILESET, std::move(name), std::move(data)) {}
 
-    // Pixels cut short raise the byte reader's end-of-input error, a negative
-    // count its out-of-bounds error; a tile side of 0 gets the tile set's
-    // "Mod by 0 Error.".
+    // A tile side of 0 raises "Invalid tile size W x H in tile set N";
+    // pixels cut short the byte reader's end-of-input error, a negative count
+    // its out-of-bounds error.
     std::shared_ptr<Tileset> getTileset() const;
 
     // Tile sides must fit a byte ("Overflow").

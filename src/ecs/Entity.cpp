@@ -2,13 +2,18 @@
 
 #include "src/ecs/Engine.h"
 
+#include "morv/Error.h"
+
 #include <cstddef>
+#include <string>
 
 namespace ecs {
 
 namespace {
 
 std::int32_t nextId = 1;
+// Entities constructed and not yet destroyed.
+std::int64_t living = 0;
 
 std::int32_t takeId() {
     const std::int32_t id = nextId;
@@ -20,12 +25,24 @@ std::int32_t takeId() {
 } // namespace
 
 Entity::Entity(std::optional<std::string> name)
-    : ID(takeId()), name_(std::move(name)), alive_(std::make_shared<Entity*>(this)) {}
+    : ID(takeId()), name_(std::move(name)), alive_(std::make_shared<Entity*>(this)) {
+    ++living;
+}
 
-Entity::~Entity() = default;
+Entity::~Entity() {
+    --living;
+}
 
 std::int32_t Entity::next_id() {
     return nextId;
+}
+
+void Entity::reset_next_id() {
+    if (living != 0) {
+        throw morv::Error("Entity IDs cannot start again: entities still exist (" +
+                          std::to_string(living) + ")");
+    }
+    nextId = 1;
 }
 
 std::string Entity::name() const {

@@ -101,7 +101,13 @@ TEST(Application, RefusesAWindowOfNoSizeAndALoopWithoutWindow) {
 }
 
 TEST(Application, NoBackendIsAClearError) {
+    EXPECT_FALSE(kit::Backend::inUse());
     EXPECT_THROW(kit::System::getTimer(), kit::Error);
+    {
+        HeadlessBackend backend;
+        EXPECT_TRUE(kit::Backend::inUse());
+    }
+    EXPECT_FALSE(kit::Backend::inUse()) << "a backend in use until it goes";
 }
 
 TEST(Preloader, LoadCompletesOnceAtTheFirstTurnBeforeTheFirstFrame) {

@@ -73,6 +73,43 @@ TEST(EventDispatcher, RemovesByIdAndType) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST(Subscription, TakesItsListenerOffWhenItGoesWhicheverGoesFirst) {
+    auto dispatcher = std::make_unique<EventDispatcher>();
+    std::vector<std::string> calls;
+    auto kept = dispatcher->addEventListener("e", [&](const Event&) { calls.push_back("kept"); });
+    {
+        kit::Subscription sub =
+            dispatcher->subscribe("e", [&](const Event&) { calls.push_back("sub"); });
+        EXPECT_TRUE(sub.active());
+        kit::Subscription moved = std::move(sub);
+        EXPECT_FALSE(sub.active());
+        dispatcher->dispatchEvent(Event("e"));
+    }
+    dispatcher->dispatchEvent(Event("e"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "sub", "kept"}));
+
+    kit::Subscription late = dispatcher->subscribe("e", [](const Event&) {});
+    // Assigning over a handle takes the listener it held off first.
+    late = dispatcher->subscribe("f", [](const Event&) {});
+    EXPECT_TRUE(dispatcher->removeEventListener("e", kept));
+    EXPECT_FALSE(dispatcher->hasEventListener("e"));
+    EXPECT_TRUE(dispatcher->hasEventListener("f"));
+    dispatcher.reset();
+    EXPECT_FALSE(late.active());
+    late.cancel(); // the dispatcher is gone: nothing to take off
+}
+
+TEST(Subscription, CancelledDuringADispatchIsNotCalledAgain) {
+    EventDispatcher dispatcher;
+    int calls = 0;
+    kit::Subscription second;
+    dispatcher.addEventListener("e", [&](const Event&) { second.cancel(); });
+    second = dispatcher.subscribe("e", [&](const Event&) { ++calls; });
+    dispatcher.dispatchEvent(Event("e"));
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(second.active());
+}
+
 TEST(EventDispatcher, RefusesAnEmptyListener) {
     EventDispatcher dispatcher;
     EXPECT_THROW(dispatcher.addEventListener("e", std::function<void(const Event&)>()), kit::Error);

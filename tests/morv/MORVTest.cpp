@@ -258,12 +258,31 @@ TEST_F(MORVTest, InputGoesToTheStateCurrentWhenItArrives) {
 }
 
 TEST_F(MORVTest, InputWithoutStateIsDropped) {
+    auto a = make("a");
+    Log got;
+    a->keyboardEvent = [&](const morv::input::KeyboardEvent& e) {
+        got.push_back("key " + std::to_string(e.code));
+    };
+    a->mouseEvent = [&](const morv::input::MouseEvent& e) {
+        got.push_back("mouse " + std::to_string(e.x));
+    };
+    a->controllerEvent = [&](const morv::input::ControllerEvent& e) {
+        got.push_back(std::string(name(e.button)));
+    };
     console->keyboard->keyDown(32);
-    console->mouse->push(morv::input::MouseButton::LEFT, 0, 0);
+    console->mouse->push(morv::input::MouseButton::LEFT, 5, 0);
     console->ctrl(3)->press(morv::input::ControllerButton::A);
     console->controllerEvent(morv::input::ControllerEvent::BUTTON_DOWN(
         console->ctrl(), morv::input::ControllerButton::A));
-    SUCCEED();
+    // The devices took it all the same.
+    EXPECT_TRUE(console->keyboard->isDown(32));
+    EXPECT_TRUE(console->mouse->isDown());
+    EXPECT_TRUE(console->ctrl(3)->a());
+    // Nothing was kept for a state made current later.
+    console->setState(a);
+    EXPECT_TRUE(got.empty());
+    console->keyboard->keyDown(13);
+    EXPECT_EQ(got, (Log{"key 13", "START"}));
 }
 
 TEST_F(MORVTest, EnsureState) {

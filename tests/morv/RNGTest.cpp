@@ -78,4 +78,21 @@ TEST(RNGDefault, SourceStaysInTheHalfOpenUnitRange) {
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 }
 
+TEST(RNGDefault, SeedPutsTheDefaultSourceBackAndRepeatsItsDraws) {
+    const auto draws = [] {
+        std::vector<double> out;
+        for (int i = 0; i < 100; ++i) {
+            out.push_back(RNG::rangef(0, 1));
+        }
+        return out;
+    };
+    RNG::seed(42);
+    const std::vector<double> first = draws();
+    RNG::rnd = [] { return 0.5; }; // a replaced source, then the seed again
+    RNG::seed(42);
+    EXPECT_EQ(draws(), first);
+    RNG::seed(43);
+    EXPECT_NE(draws(), first);
+}
+
 } // namespace

@@ -58,36 +58,49 @@ std::string drawn(const Tilemap& map, int32_t width = 6, int32_t height = 4) {
     return picture(b);
 }
 
-TEST(Tilemap, ConstructionDefaults) {
-    const Tilemap map(threeTiles(), 3, 2);
-    EXPECT_EQ(map.hTiles(), 3);
-    EXPECT_EQ(map.vTiles(), 2);
-    EXPECT_EQ(map.width, 6);
-    EXPECT_EQ(map.height, 4);
-    EXPECT_EQ(map.pixelWidth(), 6);
-    EXPECT_EQ(map.pixelHeight(), 4);
-    EXPECT_EQ(map.x, 0);
-    EXPECT_EQ(map.scrollX, 0.0);
-    EXPECT_TRUE(map.wrapX);
-    EXPECT_TRUE(map.wrapY);
-    EXPECT_FALSE(map.name);
-    ASSERT_TRUE(map.colorMap);
-    ASSERT_TRUE(map.indexMap);
-    EXPECT_TRUE(map.colorMap->empty());
-    ASSERT_EQ(map.map().size(), 2u);
-    for (int32_t line = 0; line < 2; ++line) {
-        for (int32_t col = 0; col < 3; ++col) {
-            EXPECT_EQ(map.get(col, line), nullptr);
-        }
-    }
-    EXPECT_EQ(map.rasterInrpt(0, 0), InterruptResult::NONE);
-    EXPECT_EQ(morv::noneInterruptFunc(7, 3), InterruptResult::NONE);
-
+// The defaults that decide what a new map draws, with and without the
+// optional arguments: the window is the grid's size in pixels unless given,
+// both axes wrap, every cell is empty, the colour map is the caller's or one of
+// its own, and the interrupt keeps every line.
+TEST(Tilemap, ANewMapIsAnEmptyWrappedGridInAWindowOfItsSize) {
     auto colors = std::make_shared<IndexMap>();
-    const Tilemap sized(threeTiles(), 3, 2, 10, 20, colors);
-    EXPECT_EQ(sized.width, 10);
-    EXPECT_EQ(sized.height, 20);
-    EXPECT_EQ(sized.colorMap, colors);
+    struct Case {
+        const char* what;
+        Tilemap map;
+        int32_t width, height;
+        const IndexMap* colorMap; // null: one of its own
+    };
+    const Case cases[] = {
+        {"defaults", Tilemap(threeTiles(), 3, 2), 6, 4, nullptr},
+        {"window and colour map given", Tilemap(threeTiles(), 3, 2, 10, 20, colors), 10, 20,
+         colors.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.map.hTiles(), 3);
+        EXPECT_EQ(c.map.vTiles(), 2);
+        EXPECT_EQ(c.map.pixelWidth(), 6);
+        EXPECT_EQ(c.map.pixelHeight(), 4);
+        EXPECT_EQ(c.map.width, c.width);
+        EXPECT_EQ(c.map.height, c.height);
+        EXPECT_TRUE(c.map.wrapX && c.map.wrapY);
+        ASSERT_TRUE(c.map.colorMap && c.map.indexMap);
+        if (c.colorMap != nullptr) {
+            EXPECT_EQ(c.map.colorMap.get(), c.colorMap);
+        } else {
+            EXPECT_TRUE(c.map.colorMap->empty());
+        }
+        ASSERT_EQ(c.map.map().size(), 2u);
+        for (int32_t line = 0; line < 2; ++line) {
+            for (int32_t col = 0; col < 3; ++col) {
+                EXPECT_EQ(c.map.get(col, line), nullptr);
+            }
+        }
+        EXPECT_EQ(c.map.rasterInrpt(0, 0), InterruptResult::NONE);
+        EXPECT_EQ(drawn(c.map), grid({"......", "......", "......", "......"}));
+    }
+    EXPECT_EQ(morv::noneInterruptFunc(7, 3), InterruptResult::NONE);
+    // Placement and scroll start at the window's and the map's top-left.
     EXPECT_EQ(drawn(sample()), SAMPLE);
 }
 

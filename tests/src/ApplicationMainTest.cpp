@@ -7,6 +7,7 @@
 #include "src/DocumentClass.h"
 #include "src/MORVConfig.h"
 #include "src/ProcessEntry.h"
+#include "tests/support/CleanState.h"
 #include "tests/support/HeadlessApp.h"
 
 #include "kit/Application.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // The program on the headless backend: `script` runs in place of the loop.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public test::CleanState {
 protected:
     int run(std::vector<std::string> arguments, const std::function<void()>& script) {
         arguments.insert(arguments.begin(), "skarnel");
@@ -43,8 +44,6 @@ protected:
     static kit::Bitmap& bitmap() {
         return *static_cast<morv::openfl::BIOS&>(*console().bios).bitmap();
     }
-
-    void TearDown() override { kit::System::setArguments({}); }
 
     kit::headless::HeadlessBackend backend;
 };

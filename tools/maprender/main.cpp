@@ -3,10 +3,11 @@
 // Renders a Tiled map of the cartridge to PNG with its tile set, to look at a
 // level without starting the game or the editor.
 
-#include "morv/Error.h"
 #include "tools/maprender/MapRender.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -55,8 +56,15 @@ int main(int argc, char** argv) {
         const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
         const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
         maprender::MapRender::render(map, sheet, options).scaled(scale).write(outFile);
-    } catch (const morv::Error& e) {
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "maprender: out of memory\n");
+        return 1;
+    } catch (const std::exception& e) {
+        // The engine's errors, and the JSON library's and the file system's.
         std::fprintf(stderr, "maprender: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "maprender: unknown error\n");
         return 1;
     }
     return 0;

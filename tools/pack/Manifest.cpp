@@ -99,7 +99,7 @@ std::string_view kindName(ChunkKind kind) {
     return "tilemap";
 }
 
-std::string ChunkSpec::label() const {
+std::string ManifestEntry::label() const {
     return std::string(kindName(kind)) + " \"" + name + "\"";
 }
 
@@ -146,11 +146,11 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
         if (!entry.contains("name") || !entry["name"].is_string()) {
             throw morv::Error(at + ": \"name\" is missing");
         }
-        ChunkSpec spec;
-        spec.kind = keys->kind;
-        spec.name = entry["name"].get<std::string>();
-        ChunkReader r(entry, at + " (" + spec.label() + ")");
-        if (spec.name.size() > 255) {
+        ManifestEntry chunk;
+        chunk.kind = keys->kind;
+        chunk.name = entry["name"].get<std::string>();
+        ChunkReader r(entry, at + " (" + chunk.label() + ")");
+        if (chunk.name.size() > 255) {
             r.fail("the name is longer than 255 bytes");
         }
         for (const auto& [key, value] : entry.items()) {
@@ -165,28 +165,28 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
             }
         }
         if (r.has("file")) {
-            spec.file = folder / r.text("file");
+            chunk.file = folder / r.text("file");
         }
-        switch (spec.kind) {
+        switch (chunk.kind) {
         case ChunkKind::TILESET:
-            spec.tileWidth = r.number("tileWidth", 1, 255);
-            spec.tileHeight = r.number("tileHeight", 1, 255);
+            chunk.tileWidth = r.number("tileWidth", 1, 255);
+            chunk.tileHeight = r.number("tileHeight", 1, 255);
             break;
         case ChunkKind::SPRITE:
             if (r.has("duration")) {
-                spec.duration = r.number("duration", 0, std::numeric_limits<int32_t>::max());
+                chunk.duration = r.number("duration", 0, std::numeric_limits<int32_t>::max());
             }
             break;
         case ChunkKind::FONT:
-            spec.cellWidth = r.number("cellWidth", 1, 255);
-            spec.cellHeight = r.number("cellHeight", 1, 255);
-            spec.spacing = r.has("spacing") ? r.number("spacing", 0, 255) : 0;
-            spec.characters = r.characters();
+            chunk.cellWidth = r.number("cellWidth", 1, 255);
+            chunk.cellHeight = r.number("cellHeight", 1, 255);
+            chunk.spacing = r.has("spacing") ? r.number("spacing", 0, 255) : 0;
+            chunk.characters = r.characters();
             break;
         default:
             break;
         }
-        manifest.chunks.push_back(std::move(spec));
+        manifest.chunks.push_back(std::move(chunk));
     }
     return manifest;
 }

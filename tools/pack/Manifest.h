@@ -36,7 +36,8 @@ enum class ChunkKind : uint8_t {
     AUDIO = 6,
 };
 
-struct ChunkSpec {
+// One entry of the manifest's "chunks": the chunk to build and what from.
+struct ManifestEntry {
     ChunkKind kind = ChunkKind::DATA;
     std::string name;
     std::filesystem::path file; // resolved against the manifest's folder; empty for fonts
@@ -57,7 +58,7 @@ public:
     static Manifest read(const std::filesystem::path& file);
     static Manifest parse(std::string_view json, const std::filesystem::path& file);
 
-    std::vector<ChunkSpec> chunks;
+    std::vector<ManifestEntry> chunks;
 };
 
 std::string_view kindName(ChunkKind kind);

@@ -38,65 +38,65 @@ struct Size {
 
 class Build {
 public:
-    RomChunk chunk(const ChunkSpec& spec) {
-        switch (spec.kind) {
+    RomChunk chunk(const ManifestEntry& entry) {
+        switch (entry.kind) {
         case ChunkKind::PALETTE:
-            return palette(spec);
+            return palette(entry);
         case ChunkKind::SPRITE:
-            return sprite(spec);
+            return sprite(entry);
         case ChunkKind::FONT:
-            return font(spec);
+            return font(entry);
         case ChunkKind::TILESET:
-            return tileset(spec);
+            return tileset(entry);
         case ChunkKind::AUDIO:
-            return audio(spec);
+            return audio(entry);
         case ChunkKind::DATA:
         case ChunkKind::TILEMAP:
             break;
         }
-        return RomChunk(RomChunk::DATA, spec.name, shared(FileBytes::read(spec.file)));
+        return RomChunk(RomChunk::DATA, entry.name, shared(FileBytes::read(entry.file)));
     }
 
 private:
-    RomChunk palette(const ChunkSpec& spec) {
+    RomChunk palette(const ManifestEntry& entry) {
         if (_palette) {
             throw morv::Error("an image has one palette; this is a second one");
         }
-        _palette = PaletteFile::read(spec.file);
+        _palette = PaletteFile::read(entry.file);
         std::vector<int32_t> colours(_palette->colours().begin(), _palette->colours().end());
-        return morv::rom::PaletteChunk::encode(spec.name, morv::Palette::rgb8(colours));
+        return morv::rom::PaletteChunk::encode(entry.name, morv::Palette::rgb8(colours));
     }
 
-    RomChunk sprite(const ChunkSpec& spec) {
-        const IndexedImage image = IndexedImage::read(spec.file, *_palette);
+    RomChunk sprite(const ManifestEntry& entry) {
+        const IndexedImage image = IndexedImage::read(entry.file, *_palette);
         if (image.width() > 255 || image.height() > 255) {
-            throw morv::Error(spec.file.string() + ": " + std::to_string(image.width()) + " x " +
+            throw morv::Error(entry.file.string() + ": " + std::to_string(image.width()) + " x " +
                               std::to_string(image.height()) +
                               " pixels; a sprite is at most 255 x 255");
         }
-        _sprites[spec.name] = {image.width(), image.height()};
-        const morv::Sprite sprite(spec.name, image.width(), image.height(), 0, 0,
-                                  {morv::SpriteFrame(image.pixels(), spec.duration)});
-        return morv::rom::SpriteChunk::encode(spec.name, sprite);
+        _sprites[entry.name] = {image.width(), image.height()};
+        const morv::Sprite sprite(entry.name, image.width(), image.height(), 0, 0,
+                                  {morv::SpriteFrame(image.pixels(), entry.duration)});
+        return morv::rom::SpriteChunk::encode(entry.name, sprite);
     }
 
-    RomChunk font(const ChunkSpec& spec) {
-        const std::string sheetName = "font:" + spec.name;
+    RomChunk font(const ManifestEntry& entry) {
+        const std::string sheetName = "font:" + entry.name;
         const auto sheet = _sprites.find(sheetName);
         if (sheet == _sprites.end()) {
             throw morv::Error("its glyph sheet, the sprite \"" + sheetName +
                               "\", must come before it");
         }
         const Size s = sheet->second;
-        if (s.width % spec.cellWidth != 0 || s.height % spec.cellHeight != 0) {
+        if (s.width % entry.cellWidth != 0 || s.height % entry.cellHeight != 0) {
             throw morv::Error(
                 "the sheet of " + std::to_string(s.width) + " x " + std::to_string(s.height) +
-                " pixels is not a whole number of cells of " + std::to_string(spec.cellWidth) +
-                " x " + std::to_string(spec.cellHeight));
+                " pixels is not a whole number of cells of " + std::to_string(entry.cellWidth) +
+                " x " + std::to_string(entry.cellHeight));
         }
-        const size_t cells = static_cast<size_t>(s.width / spec.cellWidth) *
-                             static_cast<size_t>(s.height / spec.cellHeight);
-        const std::u16string units = morv::tools::toUtf16(spec.characters);
+        const size_t cells = static_cast<size_t>(s.width / entry.cellWidth) *
+                             static_cast<size_t>(s.height / entry.cellHeight);
+        const std::u16string units = morv::tools::toUtf16(entry.characters);
         if (units.size() > cells) {
             throw morv::Error(std::to_string(units.size()) + " characters for " +
                               std::to_string(cells) + " cells of the sheet");
@@ -107,41 +107,41 @@ private:
                 throw morv::Error("the character U+" + Hex::codeUnit(u) + " appears twice");
             }
         }
-        if (spec.characters.size() > 0xFFFF) {
+        if (entry.characters.size() > 0xFFFF) {
             throw morv::Error("the characters take more than 65535 bytes");
         }
-        return morv::rom::FontChunk::grid(spec.name, spec.cellWidth, spec.cellHeight, spec.spacing,
-                                          spec.characters);
+        return morv::rom::FontChunk::grid(entry.name, entry.cellWidth, entry.cellHeight,
+                                          entry.spacing, entry.characters);
     }
 
-    RomChunk tileset(const ChunkSpec& spec) {
-        const IndexedImage image = IndexedImage::read(spec.file, *_palette);
-        if (image.width() % spec.tileWidth != 0 || image.height() % spec.tileHeight != 0) {
+    RomChunk tileset(const ManifestEntry& entry) {
+        const IndexedImage image = IndexedImage::read(entry.file, *_palette);
+        if (image.width() % entry.tileWidth != 0 || image.height() % entry.tileHeight != 0) {
             throw morv::Error(
-                spec.file.string() + ": " + std::to_string(image.width()) + " x " +
+                entry.file.string() + ": " + std::to_string(image.width()) + " x " +
                 std::to_string(image.height()) + " pixels is not a whole number of tiles of " +
-                std::to_string(spec.tileWidth) + " x " + std::to_string(spec.tileHeight));
+                std::to_string(entry.tileWidth) + " x " + std::to_string(entry.tileHeight));
         }
-        const int columns = image.width() / spec.tileWidth;
-        const int rows = image.height() / spec.tileHeight;
+        const int columns = image.width() / entry.tileWidth;
+        const int rows = image.height() / entry.tileHeight;
         std::vector<uint8_t> tiles;
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
                 const std::vector<uint8_t> tile =
-                    image.region(column * spec.tileWidth, row * spec.tileHeight, spec.tileWidth,
-                                 spec.tileHeight);
+                    image.region(column * entry.tileWidth, row * entry.tileHeight, entry.tileWidth,
+                                 entry.tileHeight);
                 tiles.insert(tiles.end(), tile.begin(), tile.end());
             }
         }
-        const morv::Tileset tileset(spec.tileWidth, spec.tileHeight, shared(std::move(tiles)));
-        return morv::rom::TilesetChunk::encode(spec.name, tileset);
+        const morv::Tileset tileset(entry.tileWidth, entry.tileHeight, shared(std::move(tiles)));
+        return morv::rom::TilesetChunk::encode(entry.name, tileset);
     }
 
-    RomChunk audio(const ChunkSpec& spec) {
-        const WavFile wav = WavFile::read(spec.file);
+    RomChunk audio(const ManifestEntry& entry) {
+        const WavFile wav = WavFile::read(entry.file);
         const morv::audio::AudioData data(wav.channels(), wav.rate(), wav.bitsPerSample(),
                                           shared(wav.samples()));
-        return morv::rom::AudioChunk::encode(spec.name, data);
+        return morv::rom::AudioChunk::encode(entry.name, data);
     }
 
     std::optional<PaletteFile> _palette;
@@ -157,14 +157,14 @@ std::vector<RomChunk> Packer::pack(const Manifest& manifest) {
     Build build;
     std::set<std::pair<ChunkKind, std::string>> names;
     std::vector<RomChunk> chunks;
-    for (const ChunkSpec& spec : manifest.chunks) {
-        if (!names.insert({spec.kind, spec.name}).second) {
-            throw morv::Error(spec.label() + ": a second chunk of that kind and name");
+    for (const ManifestEntry& entry : manifest.chunks) {
+        if (!names.insert({entry.kind, entry.name}).second) {
+            throw morv::Error(entry.label() + ": a second chunk of that kind and name");
         }
         try {
-            chunks.push_back(build.chunk(spec));
+            chunks.push_back(build.chunk(entry));
         } catch (const morv::Error& e) {
-            throw morv::Error(spec.label() + ": " + e.what());
+            throw morv::Error(entry.label() + ": " + e.what());
         }
     }
     return chunks;

@@ -6,7 +6,7 @@
 // checks the events that arrive; it ends with exit code 3 when everything was
 // as expected. In
 // "message-box" mode, run without a display, the error box falls back to
-// standard error. Depends on kit_sdl.
+// standard error.
 
 #include "kit/Application.h"
 #include "kit/Bitmap.h"

@@ -147,8 +147,12 @@ TEST_F(AudioMixerTest, ChannelOutlivingItsMixerEndsSafely) {
         auto own = std::make_unique<test::TestMixer>(console.bios->log);
         kept = std::static_pointer_cast<TestChannel>(own->play(std::nullopt, test::silentBuffer()));
     }
+    EXPECT_EQ(kept.use_count(), 1) << "the mixer let go of it";
+    int heard = 0;
+    kept->listen([&](const AudioEvent&) { ++heard; }); // after the gone mixer's listener
     kept->finish();
-    SUCCEED();
+    EXPECT_EQ(heard, 1) << "ENDED went past the gone mixer's listener";
+    EXPECT_FALSE(kept->playing);
 }
 
 TEST(AudioMixerBase, CreatesNoChannel) {

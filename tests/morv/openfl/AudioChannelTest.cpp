@@ -58,14 +58,40 @@ protected:
 TEST_F(AudioChannelTest, PlaysToItsEndThenSendsEndedOnce) {
     auto channel = play(sound(100));
     EXPECT_TRUE(channel->isPlaying());
+    EXPECT_FALSE(channel->isEnded());
     EXPECT_EQ(logged(SoundEvent::Kind::STARTED), (std::vector<double>{0}));
     backend().runFrames(8); // 133 ms
     EXPECT_FALSE(channel->isPlaying());
-    EXPECT_FALSE(channel->isEnded()); // nothing sets it
+    EXPECT_TRUE(channel->isEnded());
     EXPECT_EQ(ended, (std::vector<AudioChannel*>{channel.get()}));
     EXPECT_TRUE(mixer.playing().empty());
     backend().runFrames(8);
     EXPECT_EQ(ended.size(), 1u);
+}
+
+TEST_F(AudioChannelTest, EndedFromItsEndedUntilItPlaysAgain) {
+    auto channel = play(sound(1000));
+    backend().advanceTime(100);
+    channel->pause();
+    EXPECT_FALSE(channel->isEnded()) << "paused is not ended";
+    channel->stop();
+    EXPECT_TRUE(channel->isEnded()) << "stopped";
+    channel->start();
+    EXPECT_FALSE(channel->isEnded()) << "started again";
+
+    auto looping = play(sound(50), true);
+    backend().runFrames(6); // 100 ms: past its end at least once
+    EXPECT_FALSE(looping->isEnded()) << "a looping channel never ends";
+
+    auto buffer = sound(1000);
+    std::vector<std::shared_ptr<AudioChannel>> channels;
+    // The kit plays 32 at once, two of them these above.
+    for (int i = 0; i < 31; ++i) {
+        channels.push_back(play(buffer));
+    }
+    ASSERT_EQ(logged(SoundEvent::Kind::REFUSED).size(), 1u);
+    EXPECT_FALSE(channels.front()->isEnded());
+    EXPECT_TRUE(channels.back()->isEnded()) << "refused by the kit";
 }
 
 TEST_F(AudioChannelTest, PauseRemembersThePositionAndResumePlaysFromIt) {

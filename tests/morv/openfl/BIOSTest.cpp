@@ -10,11 +10,13 @@
 #include "morv/openfl/CRT.h"
 #include "morv/storage/Storage.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessConsole.h"
 #include "tests/support/TestConsole.h"
 
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Event.h"
 #include "kit/GameInput.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +231,70 @@ TEST(BIOSFrames, EachFrameShowsTheConsolePicture) {
     // The state clears to the darkest colour, 0x101010.
     EXPECT_EQ(data.getPixel32(0, 0), 0xFF101010u);
     EXPECT_EQ(data.getPixel32(255, 239), 0xFF101010u);
+}
+
+// Consoles booted one after the other on one container, with one pad.
+class BIOSConnections : public ::testing::Test {
+protected:
+    BIOSConnections() {
+        config->rom = test::plainRom();
+        config->resolution = {256, 240};
+    }
+
+    // What one key press and one pad press reach: the console's key events
+    // and controller 0's button-down events, as "KEY 81", "DOWN A".
+    std::vector<std::string> oneKeyAndOnePadPress(morv::MORV& console) {
+        std::vector<std::string> heard;
+        console.keyboard->listen([&](const morv::input::KeyboardEvent& event) {
+            heard.push_back("KEY " + std::to_string(event.code));
+        });
+        console.ctrl(0)->listen([&](const ControllerEvent& event) {
+            if (event.kind == ControllerEvent::Kind::BUTTON_DOWN) {
+                heard.push_back("DOWN " + std::string(morv::input::name(event.button)));
+            }
+        });
+        app.backend.keyDown(81); // Q, bound to no controller
+        app.backend.setControl(*pad, "BUTTON_0", 1);
+        return heard;
+    }
+
+    const std::vector<std::string> ONE_EACH = {"KEY 81", "DOWN A"};
+
+    test::HeadlessApp app;
+    std::shared_ptr<kit::MovieClip> root = app.stage().addChild(std::make_shared<kit::MovieClip>());
+    std::shared_ptr<morv::ConsoleConfig> config = std::make_shared<morv::ConsoleConfig>();
+    std::shared_ptr<kit::GameInputDevice> pad = app.backend.addPad();
+};
+
+TEST_F(BIOSConnections, ABIOSTakesItsListenersWithItWhenItGoes) {
+    {
+        auto first = morv::MORV::boot(std::make_shared<morv::openfl::BIOS>(*root), config);
+        app.backend.runFrames(1); // the pad is announced
+        ASSERT_TRUE(pad->button(0)->hasEventListener(kit::Event::CHANGE));
+    }
+    for (const char* type :
+         {kit::Event::ENTER_FRAME, kit::Event::RESIZE, kit::KeyboardEvent::KEY_DOWN,
+          kit::KeyboardEvent::KEY_UP, kit::TextEvent::TEXT_INPUT, kit::MouseEvent::MOUSE_MOVE,
+          kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::MOUSE_UP}) {
+        EXPECT_FALSE(app.stage().hasEventListener(type)) << type;
+    }
+    EXPECT_FALSE(pad->button(0)->hasEventListener(kit::Event::CHANGE));
+
+    auto second = morv::MORV::boot(std::make_shared<morv::openfl::BIOS>(*root), config);
+    app.backend.runFrames(1);
+    EXPECT_EQ(oneKeyAndOnePadPress(*second), ONE_EACH);
+}
+
+TEST_F(BIOSConnections, ASecondConnectReplacesTheListenersOfTheFirst) {
+    auto bios = std::make_shared<morv::openfl::BIOS>(*root);
+    auto first = morv::MORV::boot(bios, config);
+    app.backend.runFrames(1); // the pad is announced
+    // The BIOS observes its console: kept here past it, it is connected to the
+    // next one before any frame or input arrives.
+    first.reset();
+    auto again = morv::MORV::boot(bios, config);
+    app.backend.runFrames(1);
+    EXPECT_EQ(oneKeyAndOnePadPress(*again), ONE_EACH);
 }
 
 TEST_F(BIOSTest, ShutdownEndsTheProcessWith0) {

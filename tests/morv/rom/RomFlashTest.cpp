@@ -176,6 +176,22 @@ TEST(RomFlash, AddsToTheMapsItIsGiven) {
     EXPECT_EQ(data->count("d"), 1u);
 }
 
+TEST(RomFlash, AFailingImageLeavesTheGivenMapsAsTheyWere) {
+    morv::RomContent maps;
+    maps.data = std::make_shared<morv::DataMap>();
+    maps.tilesets = std::make_shared<morv::TilesetMap>();
+    const auto kept = std::make_shared<morv::tools::Bytes>(1, 7);
+    const auto tiles = std::make_shared<morv::Tileset>(8, 8);
+    (*maps.data)["kept"] = kept;
+    (*maps.tilesets)["t"] = tiles;
+    const Bytes cut = {0x05, 0x01, 'x', 0x04, 0, 0, 0, 'a'}; // data "x" cut short
+    const Bytes image =
+        cat({MAGIC, PALETTE, {0x05, 0x01, 'd', 0x01, 0, 0, 0, 'D'}, TILESET_T, TILEMAP_M, cut});
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(image, false, maps); }), "Eof");
+    EXPECT_EQ(*maps.data, (morv::DataMap{{"kept", kept}}));
+    EXPECT_EQ(*maps.tilesets, (morv::TilesetMap{{"t", tiles}})) << "not replaced by the image's";
+}
+
 TEST(RomFlash, DataBlocksAreTheChunksPayload) {
     auto rom = readRaw(test::rom::everyKind());
     auto again = rom->data->at("d");
@@ -229,8 +245,11 @@ TEST(RomFlash, MalformedImages) {
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 8, 8, 0xFF, 0xFF, 0xFF, 0xFF}}),
          "OutsideBounds"},
         {"tile width 0, huge count",
-         cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
-         "Mod by 0 Error."},
+         cat({MAGIC, PALETTE, {0x01, 0x01, 't', 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         "Invalid tile size 0 x 8 in tile set t"},
+        {"tile height 0, no tiles",
+         cat({MAGIC, PALETTE, {0x01, 0x02, 't', 's', 0x06, 0, 0, 0, 8, 0, 0, 0, 0, 0}}),
+         "Invalid tile size 8 x 0 in tile set ts"},
         {"tile map lines past the limit",
          cat({MAGIC, PALETTE, {0x02, 0x00, 0x11, 0, 0, 0, 0, 0, 0, 0, 0,   0,
                                0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x7F}}),

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 using morv::Palette;
@@ -87,6 +90,42 @@ TEST(RomWriter, RefusesWhatTheFormatCannotHold) {
                   morv::rom::TilesetChunk::encode("t", morv::Tileset(256, 1, block(Bytes(256))));
               }),
               "Overflow");
+}
+
+TEST(RomWriter, EncodersNameTheChunkOfACountItsFieldCannotHold) {
+    morv::Font::Characters glyphs;
+    for (int32_t id = 0; id < 0x10000; ++id) {
+        glyphs[id] = morv::FontGlyph{};
+    }
+    morv::Sprite animated("s", 1, 1);
+    for (int32_t i = 0; i < 0x10000; ++i) {
+        animated.add_animation(std::to_string(i), 0, 0, 0);
+    }
+    morv::Sprite longName("s", 1, 1);
+    longName.add_animation(std::string(0x10000, 'a'), 0, 0, 0);
+    const morv::Tilemap map(nullptr, 1, 1);
+    using morv::rom::FontChunk;
+    using morv::rom::SpriteChunk;
+    using morv::rom::TilemapChunk;
+    struct Case {
+        std::function<void()> encode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[&] { FontChunk::encode("t", morv::Font(nullptr, 4, 5, glyphs)); },
+         "Too many glyphs in font t (65536, at most 65535)"},
+        {[] { FontChunk::grid("g", 8, 8, 0, std::string(0x10000, 'a')); },
+         "Too many characters in font g (65536 bytes, at most 65535)"},
+        {[&] { SpriteChunk::encode("s", animated); },
+         "Too many animations in sprite s (65536, at most 65535)"},
+        {[&] { SpriteChunk::encode("s", longName); },
+         "Animation name too long in sprite s (65536 bytes, at most 65535)"},
+        {[&] { TilemapChunk::encode("m", std::string(256, 't'), map); },
+         "Tile set name too long in tile map m (256 bytes, at most 255)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf(c.encode), c.error);
+    }
 }
 
 } // namespace

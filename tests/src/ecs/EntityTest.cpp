@@ -5,6 +5,7 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Speed.h"
 #include "tests/src/ecs/Probe.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ TEST(Entity, IdsAreConsecutiveAndNamesDefaultToTheRunTimeClass) {
     EXPECT_EQ(second.name(), "Knight_" + std::to_string(second.ID));
     EXPECT_EQ(named.name(), "Dasher");
     EXPECT_EQ(blank.name(), "");
+}
+
+TEST(Entity, IdsStartAgainFrom1OnlyOnceNoEntityIsLeft) {
+    {
+        const Entity old;
+        EXPECT_EQ(test::errorOf([] { Entity::reset_next_id(); }),
+                  "Entity IDs cannot start again: entities still exist (1)");
+        EXPECT_EQ(Entity::next_id(), old.ID + 1) << "unchanged";
+    }
+    Entity::reset_next_id();
+    EXPECT_EQ(Entity::next_id(), 1);
+    EXPECT_EQ(Knight().name(), "Knight_1");
+    EXPECT_EQ(Entity().ID, 2);
 }
 
 TEST(Entity, AddStoresOnePerClassAndRunsListenersForEachAdded) {

@@ -4,6 +4,7 @@
 #include "src/ecs/components/Hitbox.h"
 
 #include "morv/RNG.h"
+#include "tests/support/CleanState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,18 @@ namespace {
 
 using namespace ecs::components;
 
-class ScriptedRandom : public ::testing::Test {
+// The clean state puts the default source back afterwards.
+class ScriptedRandom : public test::CleanState {
 protected:
-    void SetUp() override {
-        saved_ = morv::RNG::rnd;
+    ScriptedRandom() {
         morv::RNG::rnd = [this] {
             ++draws;
             return next;
         };
     }
-    void TearDown() override { morv::RNG::rnd = saved_; }
 
     double next = 0;
     int draws = 0;
-
-private:
-    morv::Fn<double()> saved_;
 };
 
 using ApproachTest = ScriptedRandom;

@@ -1,6 +1,7 @@
 #include "src/ecs/components/ParticleEmitter.h"
 
 #include "morv/RNG.h"
+#include "tests/support/CleanState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,9 @@ namespace {
 
 using ecs::components::ParticleEmitter;
 
-TEST(ParticleEmitter, SetIntervalRangeDrawsTheNextWaitAndKeepsTime) {
-    const morv::Fn<double()> saved = morv::RNG::rnd;
+using ParticleEmitterTest = test::CleanState;
+
+TEST_F(ParticleEmitterTest, SetIntervalRangeDrawsTheNextWaitAndKeepsTime) {
     morv::RNG::rnd = [] { return 0.5; };
     ParticleEmitter emitter;
     EXPECT_EQ(emitter.time, emitter.interval_next); // so the first pass emits
@@ -19,7 +21,6 @@ TEST(ParticleEmitter, SetIntervalRangeDrawsTheNextWaitAndKeepsTime) {
     EXPECT_EQ(emitter.interval.to, 0.05);
     EXPECT_DOUBLE_EQ(emitter.interval_next, 0.03);
     EXPECT_EQ(emitter.time, 0.3);
-    morv::RNG::rnd = saved;
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+// The maprender command itself: what it prints and the status it ends with.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// AddressSanitizer cannot run in a capped address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+struct Result {
+    // The exit status, or -1 when the process did not exit (a signal ended it).
+    int status = -1;
+    std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs maprender with the arguments, its address space capped at limitBytes
+// (0: no cap); standard error goes to a file, read afterwards.
+Result run(std::vector<std::string> args, const fs::path& dir, rlim_t limitBytes = 0) {
+    const std::string errPath = (dir / "stderr").string();
+    std::string program = MAPRENDER_PATH;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        if (limitBytes != 0) {
+            const rlimit limit{limitBytes, limitBytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open("/dev/null", O_WRONLY);
+        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
+            _exit(127);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    Result r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        r.status = WEXITSTATUS(status);
+    }
+    r.err = slurp(errPath);
+    return r;
+}
+
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+void putBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>(value >> shift & 0xFF);
+    }
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::string body = type + data;
+    out += body;
+    putBigEndian(out, static_cast<uint32_t>(
+                          crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+// The start of an RGBA PNG of width x height: its header and the first bytes
+// of its pixel data, enough to learn the size before the pixels are read.
+std::string pngStart(uint32_t width, uint32_t height) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header += std::string{8, 6, 0, 0, 0}; // 8 bits, RGBA, no interlace
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", std::string{0x78, 0x01});
+    return png;
+}
+
+class MapRenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("maprender_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A one-cell map on the tile set "sheet.tsj" of one tile of the picture.
+    void mapOnPicture(const std::string& png, int side) {
+        write(dir / "map.tmj",
+              R"({"orientation": "orthogonal", "infinite": false, "width": 1, "height": 1,
+                  "tilewidth": 8, "tileheight": 8,
+                  "tilesets": [{"firstgid": 1, "source": "sheet.tsj"}],
+                  "layers": [{"type": "tilelayer", "name": "ground", "width": 1, "height": 1,
+                              "data": [1]}]})");
+        write(dir / "sheet.tsj", R"({"image": "sheet.png", "tilewidth": 8, "tileheight": 8,
+                                     "columns": 1, "tilecount": 1, "imagewidth": )" +
+                                     std::to_string(side) + R"(, "imageheight": )" +
+                                     std::to_string(side) + "}");
+        write(dir / "sheet.png", png);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MapRenderCommand, ACommandLineItCannotUseIsAUsageError) {
+    const Result r = run({"only-one-file.tmj"}, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("usage: maprender", 0), 0u) << r.err;
+}
+
+TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
+    const Result r = run({(dir / "missing.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("maprender: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("missing.tmj"), std::string::npos) << r.err;
+}
+
+TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // 8192 x 8192 pixels take 256 MiB to decode: more than the process may have.
+    mapOnPicture(pngStart(8192, 8192), 8192);
+    const Result r =
+        run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
+    EXPECT_EQ(r.status, 1) << "not std::terminate";
+    EXPECT_EQ(r.err, "maprender: out of memory\n");
+}
+
+} // namespace
