@@ -7,6 +7,7 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Timer.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include "kit/Random.h"
 #include "morv/RNG.h"
@@ -26,6 +27,8 @@ using entities::Archer;
 using small_level::SmallLevel;
 using small_level::unit;
 
+class ArcherTest : public test::SeededState<18> {};
+
 constexpr double AX = 120;
 constexpr double AY = 100;
 
@@ -41,7 +44,7 @@ std::shared_ptr<Archer> archer(double x = AX, double y = AY) {
 // The archer aims only at units level with it or below it (y grows down)
 // within 75 pixels, the boundary included; the arrow heads for where the unit
 // stands and may fly 75 pixels.
-TEST(ArcherTest, AimsAtUnitsLevelOrBelowWithin75) {
+TEST_F(ArcherTest, AimsAtUnitsLevelOrBelowWithin75) {
     struct Case {
         double dx, dy;
         bool aimed;
@@ -71,7 +74,7 @@ TEST(ArcherTest, AimsAtUnitsLevelOrBelowWithin75) {
 // Only an entity with an Invader tag and a PLAYER box is a target: a
 // player's bullet (no tag) and an invader whose box is in another group are
 // not.
-TEST(ArcherTest, AimsOnlyAtInvadersWithPlayerBoxes) {
+TEST_F(ArcherTest, AimsOnlyAtInvadersWithPlayerBoxes) {
     SmallLevel level;
     auto bullet = std::make_shared<ecs::Entity>();
     bullet->add(
@@ -89,7 +92,7 @@ TEST(ArcherTest, AimsOnlyAtInvadersWithPlayerBoxes) {
 // The target is drawn with the console's RNG among the units in sight; the
 // first phase of the timer comes from the platform's random (replacing the
 // RNG's source does not change it), and then it shoots every half second.
-TEST(ArcherTest, ChoosesAtRandomEveryHalfSecond) {
+TEST_F(ArcherTest, ChoosesAtRandomEveryHalfSecond) {
     SmallLevel level;
     auto left = unit(AX - 40, AY + 10, false);
     auto right = unit(AX + 40, AY + 10, false);
@@ -119,7 +122,7 @@ TEST(ArcherTest, ChoosesAtRandomEveryHalfSecond) {
 // A target on the archer's own spot gives no heading: the arrow flies
 // straight down and spends its range like any other instead of standing
 // there for good.
-TEST(ArcherTest, TargetOnTheArchersSpotGetsAFlightDown) {
+TEST_F(ArcherTest, TargetOnTheArchersSpotGetsAFlightDown) {
     SmallLevel level;
     level.add({archer(), unit(AX, AY, false)});
     level.frame();

@@ -8,6 +8,7 @@
 #include "src/entities/Knight.h"
 #include "src/shared/ParticlesData.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include "kit/Random.h"
 
@@ -26,6 +27,8 @@ using entities::Arrow;
 using small_level::health;
 using small_level::SmallLevel;
 using small_level::unit;
+
+class ArrowTest : public test::SeededState<18> {};
 
 // Archers that shoot in the first frame.
 std::vector<std::shared_ptr<ecs::Entity>> archers(int n, double x, double y) {
@@ -47,7 +50,7 @@ std::shared_ptr<ecs::Entity> at(double x, double y) {
 // An arrow overlapping two PLAYER boxes in one frame hits both (it is
 // removed only after the hit system has gone through every pair), and "hit1"
 // plays once.
-TEST(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
+TEST_F(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
     SmallLevel level;
     auto player = unit(120, 150);
     auto ghost = unit(120, 150, false);
@@ -62,7 +65,7 @@ TEST(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
 }
 
 // Several arrows on one unit in one frame deal 1 in all and play "hit1" once.
-TEST(ArrowTest, SeveralArrowsInOneFrameDealOne) {
+TEST_F(ArrowTest, SeveralArrowsInOneFrameDealOne) {
     SmallLevel level;
     auto player = unit(120, 150);
     level.add(archers(3, 120, 100));
@@ -78,7 +81,7 @@ TEST(ArrowTest, SeveralArrowsInOneFrameDealOne) {
 
 // An arrow has no tile-map collision and hits only PLAYER boxes: it flies
 // over a wall, a closed gate and a knight to the unit behind them.
-TEST(ArrowTest, FliesOverWallsGatesAndKnights) {
+TEST_F(ArrowTest, FliesOverWallsGatesAndKnights) {
     SmallLevel level;
     for (std::int32_t col = 0; col < small_level::COLS; ++col) {
         level.layers["collision"]->set(col, 10, 1);
@@ -100,7 +103,7 @@ TEST(ArrowTest, FliesOverWallsGatesAndKnights) {
 
 // An arrow heads for where its target stood when it was shot and never turns:
 // a unit that steps aside is missed, and the arrow ends after its range.
-TEST(ArrowTest, FliesToWhereTheTargetStood) {
+TEST_F(ArrowTest, FliesToWhereTheTargetStood) {
     SmallLevel level;
     auto player = unit(150, 140, false);
     level.add(archers(1, 120, 100));
@@ -121,7 +124,7 @@ TEST(ArrowTest, FliesToWhereTheTargetStood) {
 
 // An arrow leaves a dotted line of motionless single pixels, colour 25 or 22,
 // along its path; each vanishes within 0.3 to 1 second, after the arrow too.
-TEST(ArrowTest, LeavesAFadingTrail) {
+TEST_F(ArrowTest, LeavesAFadingTrail) {
     SmallLevel level;
     auto shooter = archers(1, 120, 100);
     level.add(shooter);
@@ -153,7 +156,7 @@ TEST(ArrowTest, LeavesAFadingTrail) {
 // Built on its own: from a copy of the source's position, heading along the
 // unit vector toward the target. A target on the source's spot, or a heading
 // that cannot be computed, makes it fly straight down.
-TEST(ArrowTest, HeadsTowardItsTarget) {
+TEST_F(ArrowTest, HeadsTowardItsTarget) {
     struct Case {
         double tx, ty;
         double dx, dy;

@@ -10,6 +10,7 @@
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Speed.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,12 @@ using entities::End;
 using small_level::SmallLevel;
 using small_level::unit;
 
+class EndTest : public test::SeededState<18> {};
+
 // The zone of 40 x 20 given the point (100, 100) covers x 80 to 120 and y 90
 // to 110: its box is centred on the point. A unit's box (6 x 7, its bottom
 // 0.5 above its feet) that only touches it counts.
-TEST(EndTest, ZoneIsCentredOnItsPoint) {
+TEST_F(EndTest, ZoneIsCentredOnItsPoint) {
     struct Case {
         double x, y;
         bool ends;
@@ -48,7 +51,7 @@ TEST(EndTest, ZoneIsCentredOnItsPoint) {
 
 // The test runs in every frame of the player's overlap; the level's end
 // function is what stops it in the game.
-TEST(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
+TEST_F(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
     SmallLevel level;
     int calls = 0;
     level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }), unit(100, 104)});
@@ -62,7 +65,7 @@ TEST(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
 // A replayed unit has no Controller: it does not end the level. A shot of the
 // player's side hits the zone's ENEMY box and is spent there; the zone, with
 // no health, stays as it was.
-TEST(EndTest, ReplayedUnitsAndShotsDoNotEndTheLevel) {
+TEST_F(EndTest, ReplayedUnitsAndShotsDoNotEndTheLevel) {
     SmallLevel level;
     int calls = 0;
     auto end = std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; });

@@ -7,6 +7,7 @@
 #include "src/ecs/components/HealthBar.h"
 #include "src/ecs/components/Speed.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 #include "tests/support/TraceCapture.h"
 
 #include "morv/input/ControllerButton.h"
@@ -31,6 +32,8 @@ using small_level::dash;
 using small_level::health;
 using small_level::SmallLevel;
 using small_level::unit;
+
+class GateTest : public test::SeededState<18> {};
 
 // The gate's cells; a ram standing below them, against their bottom edge (its
 // body is a circle of 4 around its feet, its hit box reaches 7.5 above them).
@@ -84,7 +87,7 @@ std::shared_ptr<ecs::Entity> ramAgainst(SmallLevel& level) {
 // A dash deals 10 times the part of it already run when the dash system has
 // passed, so more than 10 when the last step overshoots; the hit plays "hit0",
 // cancels the dash and gives the ram its speed back.
-TEST(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
+TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     struct Case {
         double remaining; // the dash's time before the frame
         double dt;
@@ -115,7 +118,7 @@ TEST(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
 
 // A ram that charges from below strikes once and stops: the gate stands, its
 // cells still block, and the ram has its normal speed again.
-TEST(GateTest, ChargingRamStrikesOnceAndStops) {
+TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
     SmallLevel level(unit(BELOW_X, AGAINST_Y + 30));
     auto gate = closedGate(level, TX, TY);
     auto ram = ramAgainst(level);
@@ -135,7 +138,7 @@ TEST(GateTest, ChargingRamStrikesOnceAndStops) {
 // layer it names its 2 x 2 cells change (the collision cells empty, the
 // picture shows tiles 15 to 18) and no other cell of any layer does; its five
 // coins of 10 reach the ram, which can then walk through where the gate stood.
-TEST(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
+TEST_F(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
     SmallLevel level(unit(BELOW_X, AGAINST_Y));
     auto gate = closedGate(level, TX, TY, 20);
     std::int32_t gold = 0;
@@ -191,7 +194,7 @@ TEST(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
 }
 
 // Touching a gate without a dash does nothing, however long.
-TEST(GateTest, UnitWithoutDashCausesNothing) {
+TEST_F(GateTest, UnitWithoutDashCausesNothing) {
     SmallLevel level(unit(BELOW_X, AGAINST_Y));
     auto gate = closedGate(level, TX, TY);
     const std::string collision = picture(level, "collision");
@@ -208,7 +211,7 @@ TEST(GateTest, UnitWithoutDashCausesNothing) {
 // A gate built with health 0 never opens, struck or not, since its health
 // never changes; a negative one differs from its previous value of 0 from the
 // start and opens in the first frame.
-TEST(GateTest, HealthZeroNeverOpensNegativeOpensAtOnce) {
+TEST_F(GateTest, HealthZeroNeverOpensNegativeOpensAtOnce) {
     struct Case {
         double health;
         bool opens;
@@ -230,7 +233,7 @@ TEST(GateTest, HealthZeroNeverOpensNegativeOpensAtOnce) {
 // program when it opened; it writes the cells that lie in the layers, and the
 // tile-map update skips the others with a trace line. Even the largest cell
 // numbers open without overflowing the neighbour's column or row.
-TEST(GateTest, OpeningWritesOnlyTheCellsInsideTheLayers) {
+TEST_F(GateTest, OpeningWritesOnlyTheCellsInsideTheLayers) {
     constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t LAST_COL = small_level::COLS - 1;
     constexpr std::int32_t LAST_ROW = small_level::ROWS - 1;

@@ -7,6 +7,7 @@
 #include "src/ecs/components/Reposition.h"
 #include "src/entities/Gate.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include "kit/Random.h"
 #include "morv/RNG.h"
@@ -25,12 +26,14 @@ using entities::Gold;
 using small_level::SmallLevel;
 using small_level::unit;
 
+class GoldTest : public test::SeededState<18> {};
+
 // The coin starts at the centre of its source's hit box as measured from the
 // source's Pos (the box's shift is not applied), at the source's Pos without
 // a box, at (0, 0) without a source. It slides to a point 40e pixels away in
 // the direction 2 pi r, r from the platform's random and e, its slide time,
 // from the console's RNG.
-TEST(GoldTest, SlidesFromTheSourceToItsScatterPoint) {
+TEST_F(GoldTest, SlidesFromTheSourceToItsScatterPoint) {
     auto knightLike = std::make_shared<ecs::Entity>();
     knightLike->add(
         {std::make_shared<Pos>(100, 50),
@@ -79,7 +82,7 @@ TEST(GoldTest, SlidesFromTheSourceToItsScatterPoint) {
 
 // After its slide the coin flies to the collector; on arrival it plays "coin",
 // the collector gets the coin's amount and the coin leaves.
-TEST(GoldTest, ArrivesWithItsAmount) {
+TEST_F(GoldTest, ArrivesWithItsAmount) {
     auto player = unit(200, 200);
     SmallLevel level(player);
     std::vector<std::int32_t> grants;
@@ -97,7 +100,7 @@ TEST(GoldTest, ArrivesWithItsAmount) {
 
 // With the same seeds a gate's coins scatter the same way: the angle's source
 // is the one the platform's random seeds, whatever the console's RNG does.
-TEST(GoldTest, SeededRunScattersTheSameWay) {
+TEST_F(GoldTest, SeededRunScattersTheSameWay) {
     auto scatter = [](std::uint64_t seed, double rng) {
         SmallLevel level;
         kit::Random::seed(seed);

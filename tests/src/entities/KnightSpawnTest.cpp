@@ -3,6 +3,7 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/ProximityTrigger.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,13 @@ using entities::KnightSpawn;
 using small_level::SmallLevel;
 using small_level::unit;
 
+class KnightSpawnTest : public test::SeededState<18> {};
+
 // Every invader within 50 pixels (the boundary included, replayed units too)
 // in the frame the spawner fires gets a knight of its own with a spawn effect,
 // all on the spawner's position; from then on the spawner does nothing, with
 // or without invaders near it.
-TEST(KnightSpawnTest, EveryInvaderInRangeBringsAKnightThenNothing) {
+TEST_F(KnightSpawnTest, EveryInvaderInRangeBringsAKnightThenNothing) {
     SmallLevel level;
     auto spawnPos = std::make_shared<Pos>(120, 120);
     auto spawner = std::make_shared<KnightSpawn>(spawnPos);
@@ -69,7 +72,7 @@ TEST(KnightSpawnTest, EveryInvaderInRangeBringsAKnightThenNothing) {
 }
 
 // Without an invader in range the spawner waits.
-TEST(KnightSpawnTest, WaitsUntilAnInvaderComes) {
+TEST_F(KnightSpawnTest, WaitsUntilAnInvaderComes) {
     SmallLevel level;
     auto spawner = std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120));
     auto comer = unit(120, 171, false);

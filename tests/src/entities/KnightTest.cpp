@@ -8,6 +8,7 @@
 #include "src/ecs/components/Pos.h"
 #include "src/entities/KnightSpawn.h"
 #include "tests/src/entities/SmallLevel.h"
+#include "tests/support/CleanState.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ using small_level::health;
 using small_level::SmallLevel;
 using small_level::unit;
 
+class KnightTest : public test::SeededState<18> {};
+
 double distance(const ecs::Entity& a, const ecs::Entity& b) {
     const auto pa = a.get<Pos>();
     const auto pb = b.get<Pos>();
@@ -40,7 +43,7 @@ int count(const std::vector<std::string>& names, const std::string& name) {
 // A knight's timer starts at 0 and it chooses its target before the timer
 // runs: spawned within 40 pixels of an invader, it strikes it for 5 in the
 // very frame it appears, with "hit0". One farther away is only chased.
-TEST(KnightTest, SpawnedWithinReachStrikesInThatFrame) {
+TEST_F(KnightTest, SpawnedWithinReachStrikesInThatFrame) {
     struct Case {
         double distance;
         bool struck;
@@ -59,7 +62,7 @@ TEST(KnightTest, SpawnedWithinReachStrikesInThatFrame) {
 
 // Two knights striking one target in one frame deal 5 in all: the second
 // damage request replaces the first. A second later both strike again.
-TEST(KnightTest, TwoStrikesInOneFrameDealFive) {
+TEST_F(KnightTest, TwoStrikesInOneFrameDealFive) {
     SmallLevel level;
     auto invader = unit(125, 140);
     level.add({std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120)),
@@ -76,7 +79,7 @@ TEST(KnightTest, TwoStrikesInOneFrameDealFive) {
 // A knight whose target leaves the engine or its 40-pixel reach turns to the
 // next nearest invader within reach, and stands still at once when there is
 // none.
-TEST(KnightTest, TurnsToTheNextInvaderOrStops) {
+TEST_F(KnightTest, TurnsToTheNextInvaderOrStops) {
     enum class Leaves { ENGINE, REACH };
     for (const Leaves how : {Leaves::ENGINE, Leaves::REACH}) {
         SCOPED_TRACE(how == Leaves::ENGINE ? "engine" : "reach");
@@ -121,7 +124,7 @@ TEST(KnightTest, TurnsToTheNextInvaderOrStops) {
 
 // A knight's death: an explosion and three coins of 10, which reach the
 // collector; the knight leaves the engine in the next frame.
-TEST(KnightTest, DeathYieldsThreeCoins) {
+TEST_F(KnightTest, DeathYieldsThreeCoins) {
     auto player = unit(40, 200);
     SmallLevel level(player);
     std::int32_t gold = 0;

@@ -5,8 +5,9 @@
 // 32 x 30 cells on the shipped tile set (ground, props_under, "units" and over
 // drawn in that order, and collision), a console with the shipped cartridge
 // whose controller 0 steers the units and whose mixer plays the game's
-// sounds, a particle store, and seeded random sources, put back when the
-// level goes. A frame updates the engine and draws it, as the level does.
+// sounds, and a particle store. A frame updates the engine and draws it, as
+// the level does. The tests' fixtures start from a seeded fresh state
+// (test::SeededState), so their random draws repeat exactly.
 //
 // Until the game's units arrive, a stand-in unit carries the ram's components.
 
@@ -33,11 +34,9 @@
 #include "tests/support/TestAudio.h"
 #include "tests/support/TestConsole.h"
 
-#include "kit/Random.h"
 #include "morv/ConsoleConfig.h"
 #include "morv/Fn.h"
 #include "morv/FrameBuffer.h"
-#include "morv/RNG.h"
 #include "morv/Rom.h"
 #include "morv/Tilemap.h"
 #include "morv/audio/AudioBufferCache.h"
@@ -50,7 +49,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,11 +103,6 @@ public:
     // `collector` is what coins fly to, as the player's unit is in a level.
     explicit SmallLevel(std::shared_ptr<ecs::Entity> collector = nullptr)
         : collector(std::move(collector)) {
-        previousRnd_ = morv::RNG::rnd;
-        morv::RNG::rnd = [gen = std::make_shared<std::mt19937_64>(18)]() {
-            return static_cast<double>((*gen)() >> 11) * 0x1.0p-53;
-        };
-        kit::Random::seed(18);
         const auto tiles = console->rom->tilesets->find("tiles");
         ecs::systems::TilemapRenderSystem::Layers drawn;
         for (const char* name : {"ground", "props_under", "units", "over", "collision"}) {
@@ -139,11 +132,7 @@ public:
             std::make_shared<ecs::systems::TilemapRenderSystem>(drawn, console->rom->sprites);
         engine.addSystems(ecs::systems::LevelSystems::build(parts));
     }
-    ~SmallLevel() {
-        engine.shutdown();
-        morv::RNG::rnd = previousRnd_;
-        kit::Random::setSource(nullptr);
-    }
+    ~SmallLevel() { engine.shutdown(); }
     SmallLevel(const SmallLevel&) = delete;
     SmallLevel& operator=(const SmallLevel&) = delete;
 
@@ -216,7 +205,6 @@ public:
     morv::FrameBuffer picture{256, 240};
 
 private:
-    morv::Fn<double()> previousRnd_;
     std::size_t seen_ = 0;
 };
 
