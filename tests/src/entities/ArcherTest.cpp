@@ -24,8 +24,8 @@ namespace {
 
 using namespace ecs::components;
 using entities::Archer;
+using small_level::ram;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class ArcherTest : public test::SeededState<18> {};
 
@@ -57,7 +57,8 @@ TEST_F(ArcherTest, AimsAtUnitsLevelOrBelowWithin75) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         SmallLevel level;
-        level.add({archer(), unit(AX + c.dx, AY + c.dy, false)});
+        level.add({archer()});
+        level.ghost(ram(AX + c.dx, AY + c.dy));
         level.frame();
         const auto arrows = level.all("entities.Arrow");
         ASSERT_EQ(arrows.size(), c.aimed ? 1u : 0u);
@@ -94,13 +95,15 @@ TEST_F(ArcherTest, AimsOnlyAtInvadersWithPlayerBoxes) {
 // RNG's source does not change it), and then it shoots every half second.
 TEST_F(ArcherTest, ChoosesAtRandomEveryHalfSecond) {
     SmallLevel level;
-    auto left = unit(AX - 40, AY + 10, false);
-    auto right = unit(AX + 40, AY + 10, false);
+    auto left = ram(AX - 40, AY + 10);
+    auto right = ram(AX + 40, AY + 10);
     kit::Random::setSource([] { return 0.6; });
     morv::RNG::rnd = [] { return 0.99; };
     auto a = std::make_shared<Archer>(AX, AY);
     EXPECT_DOUBLE_EQ(a->get<Timer>()->time, 0.3);
-    level.add({a, left, right});
+    level.add({a});
+    level.ghost(left);
+    level.ghost(right);
     // The heading of each arrow, as it is first seen.
     std::map<std::int32_t, double> shots;
     auto look = [&] {
@@ -124,7 +127,8 @@ TEST_F(ArcherTest, ChoosesAtRandomEveryHalfSecond) {
 // there for good.
 TEST_F(ArcherTest, TargetOnTheArchersSpotGetsAFlightDown) {
     SmallLevel level;
-    level.add({archer(), unit(AX, AY, false)});
+    level.add({archer()});
+    level.ghost(ram(AX, AY));
     level.frame();
     const auto arrows = level.all("entities.Arrow");
     ASSERT_EQ(arrows.size(), 1u);

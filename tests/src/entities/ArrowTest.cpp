@@ -6,6 +6,7 @@
 #include "src/entities/Archer.h"
 #include "src/entities/Gate.h"
 #include "src/entities/Knight.h"
+#include "src/entities/units/Dasher.h"
 #include "src/shared/ParticlesData.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
@@ -24,9 +25,10 @@ namespace {
 using namespace ecs::components;
 using entities::Archer;
 using entities::Arrow;
+using entities::units::Dasher;
 using small_level::health;
+using small_level::ram;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class ArrowTest : public test::SeededState<18> {};
 
@@ -52,10 +54,9 @@ std::shared_ptr<ecs::Entity> at(double x, double y) {
 // plays once.
 TEST_F(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
     SmallLevel level;
-    auto player = unit(120, 150);
-    auto ghost = unit(120, 150, false);
     level.add(archers(1, 120, 100));
-    level.add({player, ghost});
+    auto player = level.player(std::make_shared<Dasher>(), 120, 150);
+    auto ghost = level.ghost(ram(120, 150));
     level.sounds();
     ASSERT_TRUE(level.runUntil([&] { return health(*player) < 25; }, 1));
     EXPECT_EQ(health(*player), 24);
@@ -67,9 +68,8 @@ TEST_F(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
 // Several arrows on one unit in one frame deal 1 in all and play "hit1" once.
 TEST_F(ArrowTest, SeveralArrowsInOneFrameDealOne) {
     SmallLevel level;
-    auto player = unit(120, 150);
     level.add(archers(3, 120, 100));
-    level.add({player});
+    auto player = level.player(std::make_shared<Dasher>(), 120, 150);
     level.frame();
     ASSERT_EQ(level.count("entities.Arrow"), 3u);
     level.sounds();
@@ -84,16 +84,16 @@ TEST_F(ArrowTest, SeveralArrowsInOneFrameDealOne) {
 TEST_F(ArrowTest, FliesOverWallsGatesAndKnights) {
     SmallLevel level;
     for (std::int32_t col = 0; col < small_level::COLS; ++col) {
-        level.layers["collision"]->set(col, 10, 1);
+        level.tilemaps["collision"]->set(col, 10, 1);
     }
     auto gate = std::make_shared<entities::Gate>(14, 12);
     for (std::int32_t cell = 0; cell < 4; ++cell) {
-        level.layers["collision"]->set(14 + cell % 2, 12 + cell / 2, 1);
+        level.tilemaps["collision"]->set(14 + cell % 2, 12 + cell / 2, 1);
     }
     auto knight = std::make_shared<entities::Knight>(std::make_shared<Pos>(120, 76));
-    auto player = unit(120, 145, false);
     level.add(archers(1, 120, 70));
-    level.add({gate, knight, player});
+    level.add({gate, knight});
+    auto player = level.ghost(ram(120, 145));
     ASSERT_TRUE(level.runUntil([&] { return health(*player) < 25; }, 1));
     EXPECT_EQ(health(*player), 24);
     EXPECT_EQ(health(*gate), 100);
@@ -105,9 +105,8 @@ TEST_F(ArrowTest, FliesOverWallsGatesAndKnights) {
 // a unit that steps aside is missed, and the arrow ends after its range.
 TEST_F(ArrowTest, FliesToWhereTheTargetStood) {
     SmallLevel level;
-    auto player = unit(150, 140, false);
     level.add(archers(1, 120, 100));
-    level.add({player});
+    auto player = level.ghost(ram(150, 140));
     level.frame();
     const auto arrows = level.all("entities.Arrow");
     ASSERT_EQ(arrows.size(), 1u);
@@ -128,7 +127,7 @@ TEST_F(ArrowTest, LeavesAFadingTrail) {
     SmallLevel level;
     auto shooter = archers(1, 120, 100);
     level.add(shooter);
-    level.add({unit(120, 170, false)});
+    level.ghost(ram(120, 170));
     level.frame();
     level.engine.removeEntities(shooter);
     const auto arrow = level.all("entities.Arrow").at(0);

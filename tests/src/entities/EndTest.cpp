@@ -1,16 +1,13 @@
 #include "src/entities/End.h"
 
-#include "src/ecs/EntityRef.h"
-#include "src/ecs/components/Damage.h"
-#include "src/ecs/components/Direction.h"
 #include "src/ecs/components/Distance.h"
-#include "src/ecs/components/Hitbox.h"
-#include "src/ecs/components/Move.h"
 #include "src/ecs/components/Pos.h"
-#include "src/ecs/components/Remove.h"
-#include "src/ecs/components/Speed.h"
+#include "src/entities/units/Dasher.h"
+#include "src/entities/units/Shooter.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
+
+#include "morv/input/ControllerButton.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +18,11 @@ namespace {
 
 using namespace ecs::components;
 using entities::End;
+using entities::units::Dasher;
+using entities::units::Shooter;
+using morv::input::ControllerButton;
+using small_level::ram;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class EndTest : public test::SeededState<18> {};
 
@@ -43,7 +43,8 @@ TEST_F(EndTest, ZoneIsCentredOnItsPoint) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         SmallLevel level;
         int calls = 0;
-        level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }), unit(c.x, c.y)});
+        level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; })});
+        level.player(std::make_shared<Dasher>(), c.x, c.y);
         level.frame();
         EXPECT_EQ(calls, c.ends ? 1 : 0);
     }
@@ -54,7 +55,8 @@ TEST_F(EndTest, ZoneIsCentredOnItsPoint) {
 TEST_F(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
     SmallLevel level;
     int calls = 0;
-    level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }), unit(100, 104)});
+    level.add({std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; })});
+    level.player(std::make_shared<Dasher>(), 100, 104);
     for (int frame = 1; frame <= 3; ++frame) {
         level.frame();
         EXPECT_EQ(calls, frame);
@@ -68,23 +70,16 @@ TEST_F(EndTest, CallsInEveryFrameOfThePlayersOverlap) {
 TEST_F(EndTest, ReplayedUnitsAndShotsDoNotEndTheLevel) {
     SmallLevel level;
     int calls = 0;
-    auto end = std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; });
-    auto ghost = unit(100, 104, false);
-    // A bullet as the shooter fires it: straight up, 50 pixels at most; its
-    // hit hands the other a damage of 5 and spends it.
-    auto bullet = std::make_shared<ecs::Entity>();
-    ecs::EntityRef<> self(*bullet);
-    bullet->add({std::make_shared<Pos>(81, 130), std::make_shared<Direction>(0, -1),
-                 std::make_shared<Move>(), std::make_shared<Speed>(150),
-                 std::make_shared<Distance>(0, 50),
-                 std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
-                                          1, 1, 0, 0, [self](ecs::Entity& other, double, double) {
-                                              other.add({std::make_shared<Damage>(5)});
-                                              if (const auto me = self.lock()) {
-                                                  me->add({std::make_shared<Remove>()});
-                                              }
-                                          })});
-    level.add({end, ghost, bullet});
+    auto end = level.add(std::make_shared<End>(100, 100, 40, 20, [&calls] { ++calls; }));
+    level.ghost(ram(100, 104));
+    level.player(std::make_shared<Shooter>(), 81, 135);
+    level.frame();
+    level.press(ControllerButton::A);
+    level.release(ControllerButton::A);
+    level.frame();
+    const auto bullets = level.all("entities.Bullet");
+    ASSERT_EQ(bullets.size(), 1u);
+    const auto bullet = bullets[0];
     ASSERT_TRUE(level.runUntil([&] { return bullet->engine() == nullptr; }, 1));
     EXPECT_LT(bullet->get<Distance>()->traveled, 50);
     EXPECT_LE(bullet->get<Pos>()->y, 110.5);

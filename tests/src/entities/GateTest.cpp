@@ -27,11 +27,10 @@ namespace {
 
 using namespace ecs::components;
 using entities::Gate;
+using entities::units::Dasher;
 using morv::input::ControllerButton;
-using small_level::dash;
 using small_level::health;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class GateTest : public test::SeededState<18> {};
 
@@ -66,8 +65,8 @@ std::shared_ptr<Gate> closedGate(SmallLevel& level, std::int32_t tx, std::int32_
                                  std::optional<double> hp = std::nullopt) {
     for (std::int32_t dy = 0; dy < 2; ++dy) {
         for (std::int32_t dx = 0; dx < 2; ++dx) {
-            level.layers["collision"]->set(tx + dx, ty + dy, 1);
-            level.layers["props_under"]->set(tx + dx, ty + dy, 5 + dy * 2 + dx);
+            level.tilemaps["collision"]->set(tx + dx, ty + dy, 1);
+            level.tilemaps["props_under"]->set(tx + dx, ty + dy, 5 + dy * 2 + dx);
         }
     }
     auto gate = std::make_shared<Gate>(tx, ty, hp);
@@ -75,13 +74,19 @@ std::shared_ptr<Gate> closedGate(SmallLevel& level, std::int32_t tx, std::int32_
     return gate;
 }
 
-// A ram pushing up against the gate: one frame to take the pad's direction.
-std::shared_ptr<ecs::Entity> ramAgainst(SmallLevel& level) {
-    auto ram = level.collector;
-    level.add({ram});
-    level.pad().press(ControllerButton::UP);
+// The player's ram at (BELOW_X, y), pushing up: one frame to take the pad's
+// direction.
+std::shared_ptr<Dasher> ramPushingUp(SmallLevel& level, double y = AGAINST_Y) {
+    auto ram = level.player(std::make_shared<Dasher>(), BELOW_X, y);
+    level.hold(ControllerButton::UP);
     level.frame();
     return ram;
+}
+
+// The action button, pressed and released between frames: a moving ram dashes.
+void charge(SmallLevel& level) {
+    level.press(ControllerButton::A);
+    level.release(ControllerButton::A);
 }
 
 // A dash deals 10 times the part of it already run when the dash system has
@@ -101,17 +106,18 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
-        SmallLevel level(unit(BELOW_X, AGAINST_Y));
+        SmallLevel level;
         auto gate = closedGate(level, TX, TY);
-        auto ram = ramAgainst(level);
+        auto ram = ramPushingUp(level);
         level.sounds();
-        dash(*ram);
+        charge(level);
+        ASSERT_TRUE(ram->has<Dash>());
         ram->get<Dash>()->time = c.remaining;
         level.frame(c.dt);
         EXPECT_NEAR(health(*gate), 100 - c.damage, 1e-9);
         EXPECT_FALSE(ram->has<Dash>());
         EXPECT_EQ(ram->get<Speed>()->value, 50);
-        EXPECT_EQ(level.sounds(), std::vector<std::string>{"hit0"});
+        EXPECT_EQ(level.sounds(), (std::vector<std::string>{"dash", "hit0"}));
         EXPECT_EQ(gate->get<HealthBar>()->time, 3);
     }
 }
@@ -119,18 +125,18 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
 // A ram that charges from below strikes once and stops: the gate stands, its
 // cells still block, and the ram has its normal speed again.
 TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
-    SmallLevel level(unit(BELOW_X, AGAINST_Y + 30));
+    SmallLevel level;
     auto gate = closedGate(level, TX, TY);
-    auto ram = ramAgainst(level);
+    auto ram = ramPushingUp(level, AGAINST_Y + 30);
     level.sounds();
-    dash(*ram);
+    charge(level);
     level.run(1);
     EXPECT_LT(health(*gate), 100 - 10 * (1.0 / 60) / 0.15);
     EXPECT_GE(health(*gate), 90);
     EXPECT_FALSE(ram->has<Dash>());
     EXPECT_EQ(ram->get<Speed>()->value, 50);
     EXPECT_GE(ram->get<Pos>()->y, AGAINST_Y - 1e-9);
-    EXPECT_EQ(level.sounds(), std::vector<std::string>{"hit0"});
+    EXPECT_EQ(level.sounds(), (std::vector<std::string>{"dash", "hit0"}));
     EXPECT_EQ(gate->engine(), &level.engine);
 }
 
@@ -139,16 +145,17 @@ TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
 // picture shows tiles 15 to 18) and no other cell of any layer does; its five
 // coins of 10 reach the ram, which can then walk through where the gate stood.
 TEST_F(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
-    SmallLevel level(unit(BELOW_X, AGAINST_Y));
+    SmallLevel level;
     auto gate = closedGate(level, TX, TY, 20);
+    auto ram = ramPushingUp(level);
     std::int32_t gold = 0;
     int coins = 0;
-    level.collector->when_added<GoldAmount>([&](const std::shared_ptr<GoldAmount>& g) {
+    ram->when_added<GoldAmount>([&](const std::shared_ptr<GoldAmount>& g) {
         gold += g->amount;
         ++coins;
     });
     std::map<std::string, std::string> expected;
-    for (const auto& [name, layer] : level.layers) {
+    for (const auto& [name, layer] : level.tilemaps) {
         expected[name] = picture(level, name);
     }
     auto setCell = [](std::string& text, std::int32_t col, std::int32_t line, const char* t) {
@@ -161,16 +168,15 @@ TEST_F(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
         setCell(expected["collision"], col, line, ". ");
         setCell(expected["props_under"], col, line, open);
     }
-    auto ram = ramAgainst(level);
 
-    for (int charge = 0; charge < 20 && gate->engine() != nullptr; ++charge) {
-        level.pad().release(ControllerButton::UP);
-        level.pad().press(ControllerButton::DOWN);
+    for (int charges = 0; charges < 20 && gate->engine() != nullptr; ++charges) {
+        level.release(ControllerButton::UP);
+        level.hold(ControllerButton::DOWN);
         level.run(0.3);
-        level.pad().release(ControllerButton::DOWN);
-        level.pad().press(ControllerButton::UP);
+        level.release(ControllerButton::DOWN);
+        level.hold(ControllerButton::UP);
         level.frame();
-        dash(*ram);
+        charge(level);
         level.runUntil([&] { return !ram->has<Dash>(); }, 1);
         if (health(*gate) <= 0) {
             EXPECT_EQ(level.count("entities.Gold"), 5u);
@@ -179,26 +185,26 @@ TEST_F(GateTest, OpensAtZeroHealthAndPaysFiftyInFiveCoins) {
     }
     ASSERT_EQ(gate->engine(), nullptr);
     EXPECT_EQ(health(*gate), 0);
-    for (const auto& [name, layer] : level.layers) {
+    for (const auto& [name, layer] : level.tilemaps) {
         EXPECT_EQ(picture(level, name), expected[name]) << name;
     }
 
-    level.pad().release(ControllerButton::UP);
+    level.release(ControllerButton::UP);
     EXPECT_TRUE(level.runUntil([&] { return level.count("entities.Gold") == 0; }, 10));
     EXPECT_EQ(gold, 50);
     EXPECT_EQ(coins, 5);
 
-    level.pad().press(ControllerButton::UP);
+    level.hold(ControllerButton::UP);
     level.run(1);
     EXPECT_LT(ram->get<Pos>()->y, TY * 8);
 }
 
 // Touching a gate without a dash does nothing, however long.
 TEST_F(GateTest, UnitWithoutDashCausesNothing) {
-    SmallLevel level(unit(BELOW_X, AGAINST_Y));
+    SmallLevel level;
     auto gate = closedGate(level, TX, TY);
     const std::string collision = picture(level, "collision");
-    ramAgainst(level);
+    ramPushingUp(level);
     level.sounds();
     level.run(2);
     EXPECT_EQ(health(*gate), 100);
@@ -218,10 +224,10 @@ TEST_F(GateTest, HealthZeroNeverOpensNegativeOpensAtOnce) {
     };
     for (const Case c : {Case{0, false}, Case{-5, true}}) {
         SCOPED_TRACE(c.health);
-        SmallLevel level(unit(BELOW_X, AGAINST_Y));
+        SmallLevel level;
         auto gate = closedGate(level, TX, TY, c.health);
-        auto ram = ramAgainst(level);
-        dash(*ram);
+        ramPushingUp(level);
+        charge(level);
         level.run(1);
         EXPECT_EQ(gate->engine() == nullptr, c.opens);
         EXPECT_EQ(level.tile("collision", TX, TY) < 0, c.opens);
@@ -257,7 +263,7 @@ TEST_F(GateTest, OpeningWritesOnlyTheCellsInsideTheLayers) {
         SmallLevel level;
         for (std::int32_t line = 0; line < small_level::ROWS; ++line) {
             for (std::int32_t col = 0; col < small_level::COLS; ++col) {
-                level.layers["collision"]->set(col, line, 1);
+                level.tilemaps["collision"]->set(col, line, 1);
             }
         }
         auto gate = std::make_shared<Gate>(c.tx, c.ty);

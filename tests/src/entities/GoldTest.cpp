@@ -24,7 +24,6 @@ namespace {
 using namespace ecs::components;
 using entities::Gold;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class GoldTest : public test::SeededState<18> {};
 
@@ -83,15 +82,15 @@ TEST_F(GoldTest, SlidesFromTheSourceToItsScatterPoint) {
 // After its slide the coin flies to the collector; on arrival it plays "coin",
 // the collector gets the coin's amount and the coin leaves.
 TEST_F(GoldTest, ArrivesWithItsAmount) {
-    auto player = unit(200, 200);
-    SmallLevel level(player);
+    SmallLevel level;
+    auto player = level.player(std::make_shared<entities::units::Dasher>(), 200, 200);
     std::vector<std::int32_t> grants;
     player->when_added<GoldAmount>(
         [&](const std::shared_ptr<GoldAmount>& g) { grants.push_back(g->amount); });
     auto source = std::make_shared<ecs::Entity>();
     source->add({std::make_shared<Pos>(40, 40)});
     auto coin = std::make_shared<Gold>(7, source.get());
-    level.add({player, coin});
+    level.add({coin});
     level.sounds();
     ASSERT_TRUE(level.runUntil([&] { return coin->engine() == nullptr; }, 10));
     EXPECT_EQ(grants, std::vector<std::int32_t>{7});

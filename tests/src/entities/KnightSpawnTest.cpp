@@ -2,6 +2,7 @@
 
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/ProximityTrigger.h"
+#include "src/entities/units/Dasher.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
 
@@ -17,8 +18,9 @@ namespace {
 
 using namespace ecs::components;
 using entities::KnightSpawn;
+using entities::units::Dasher;
+using small_level::ram;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class KnightSpawnTest : public test::SeededState<18> {};
 
@@ -30,8 +32,11 @@ TEST_F(KnightSpawnTest, EveryInvaderInRangeBringsAKnightThenNothing) {
     SmallLevel level;
     auto spawnPos = std::make_shared<Pos>(120, 120);
     auto spawner = std::make_shared<KnightSpawn>(spawnPos);
-    auto far = unit(120, 170.5);
-    level.add({spawner, unit(150, 120), unit(120, 70), unit(90, 160, false), far});
+    level.add({spawner});
+    level.player(std::make_shared<Dasher>(), 150, 120);
+    level.add(ram(120, 70));
+    level.ghost(ram(90, 160));
+    auto far = level.add(ram(120, 170.5));
     // What each frame holds before anything moves or leaves.
     std::vector<std::size_t> effects;
     std::vector<std::shared_ptr<Pos>> spawnedAt;
@@ -75,8 +80,8 @@ TEST_F(KnightSpawnTest, EveryInvaderInRangeBringsAKnightThenNothing) {
 TEST_F(KnightSpawnTest, WaitsUntilAnInvaderComes) {
     SmallLevel level;
     auto spawner = std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120));
-    auto comer = unit(120, 171, false);
-    level.add({spawner, comer});
+    level.add({spawner});
+    auto comer = level.ghost(ram(120, 171));
     level.run(0.5);
     EXPECT_EQ(level.count("entities.Knight"), 0u);
     EXPECT_TRUE(spawner->has<ProximityTrigger>());

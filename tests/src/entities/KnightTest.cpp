@@ -7,6 +7,7 @@
 #include "src/ecs/components/GoldAmount.h"
 #include "src/ecs/components/Pos.h"
 #include "src/entities/KnightSpawn.h"
+#include "src/entities/units/Dasher.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
 
@@ -24,9 +25,10 @@ namespace {
 using namespace ecs::components;
 using entities::Knight;
 using entities::KnightSpawn;
+using entities::units::Dasher;
 using small_level::health;
+using small_level::ram;
 using small_level::SmallLevel;
-using small_level::unit;
 
 class KnightTest : public test::SeededState<18> {};
 
@@ -51,8 +53,8 @@ TEST_F(KnightTest, SpawnedWithinReachStrikesInThatFrame) {
     for (const Case c : {Case{35, true}, Case{40, true}, Case{45, false}}) {
         SCOPED_TRACE(c.distance);
         SmallLevel level;
-        auto invader = unit(120, 120 + c.distance);
-        level.add({std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120)), invader});
+        level.add({std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120))});
+        auto invader = level.player(std::make_shared<Dasher>(), 120, 120 + c.distance);
         level.sounds();
         level.frame();
         EXPECT_EQ(health(*invader), c.struck ? 20 : 25);
@@ -64,7 +66,7 @@ TEST_F(KnightTest, SpawnedWithinReachStrikesInThatFrame) {
 // damage request replaces the first. A second later both strike again.
 TEST_F(KnightTest, TwoStrikesInOneFrameDealFive) {
     SmallLevel level;
-    auto invader = unit(125, 140);
+    auto invader = level.player(std::make_shared<Dasher>(), 125, 140);
     level.add({std::make_shared<KnightSpawn>(std::make_shared<Pos>(120, 120)),
                std::make_shared<KnightSpawn>(std::make_shared<Pos>(130, 120)), invader});
     level.sounds();
@@ -85,9 +87,9 @@ TEST_F(KnightTest, TurnsToTheNextInvaderOrStops) {
         SCOPED_TRACE(how == Leaves::ENGINE ? "engine" : "reach");
         SmallLevel level;
         auto knight = std::make_shared<Knight>(std::make_shared<Pos>(120, 120));
-        auto nearer = unit(120, 140, false);
-        auto next = unit(155, 120, false);
-        level.add({knight, nearer, next});
+        level.add({knight});
+        auto nearer = level.ghost(ram(120, 140));
+        auto next = level.ghost(ram(155, 120));
         auto leave = [&](const std::shared_ptr<ecs::Entity>& e) {
             if (how == Leaves::ENGINE) {
                 level.engine.removeEntities({e});
@@ -125,8 +127,8 @@ TEST_F(KnightTest, TurnsToTheNextInvaderOrStops) {
 // A knight's death: an explosion and three coins of 10, which reach the
 // collector; the knight leaves the engine in the next frame.
 TEST_F(KnightTest, DeathYieldsThreeCoins) {
-    auto player = unit(40, 200);
-    SmallLevel level(player);
+    SmallLevel level;
+    auto player = level.player(std::make_shared<Dasher>(), 40, 200);
     std::int32_t gold = 0;
     int coins = 0;
     player->when_added<GoldAmount>([&](const std::shared_ptr<GoldAmount>& g) {
@@ -134,7 +136,7 @@ TEST_F(KnightTest, DeathYieldsThreeCoins) {
         ++coins;
     });
     auto knight = std::make_shared<Knight>(std::make_shared<Pos>(200, 60));
-    level.add({player, knight});
+    level.add({knight});
     level.frame();
     level.sounds();
     knight->add({std::make_shared<Damage>(50)});
