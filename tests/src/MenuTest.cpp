@@ -4,6 +4,7 @@
 #include "morv/MORV.h"
 #include "morv/Rom.h"
 #include "morv/input/Controller.h"
+#include "morv/input/ControllerEvent.h"
 #include "src/Assets.h"
 #include "src/GameMain.h"
 #include "src/Transition.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
