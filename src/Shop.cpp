@@ -128,9 +128,9 @@ void Shop::draw_item(morv::Bitmap& bitmap, const Item& item, double x, double y)
     morv::Sprite::sprite_pivot_xy(bitmap, Assets::sprite(morv, ITEM_BACKGROUND), x, y);
     const bool affordable = item.price <= game->data->money;
     morv::Sprite::sprite_pivot_xy(bitmap, Assets::sprite(morv, affordable ? item.sp : LOCK), x, y);
-    Utils::text_shadow(bitmap, Assets::font(morv),
-                       u"•" + morv::tools::toUtf16(std::to_string(item.price)), x, y + 25, 0.5,
-                       0.5);
+    std::u16string price = u"•";
+    price += morv::tools::toUtf16(std::to_string(item.price));
+    Utils::text_shadow(bitmap, Assets::font(morv), price, x, y + 25, 0.5, 0.5);
 }
 
 const Shop::Item* Shop::selected() const {
