@@ -33,6 +33,22 @@ public:
                 static_cast<std::size_t>(x)] = transparent_ ? color : (color | 0xFF000000u);
     }
 
+    // Pixels 0 .. count - 1 of row y become colorAt(x) as setPixel32 would
+    // make them, in one pass; pixels outside the picture are left out.
+    template <class ColorAt>
+    void setRow32(int y, int count, ColorAt&& colorAt) {
+        if (static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) {
+            return;
+        }
+        const int n = count < width_ ? count : width_;
+        std::uint32_t* row =
+            pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        const std::uint32_t opaque = transparent_ ? 0u : 0xFF000000u;
+        for (int x = 0; x < n; ++x) {
+            row[x] = static_cast<std::uint32_t>(colorAt(x)) | opaque;
+        }
+    }
+
     // 0 outside the picture.
     std::uint32_t getPixel32(int x, int y) const;
 

@@ -1,8 +1,10 @@
 #include "morv/Bitmap.h"
 
+#include "morv/DirectTarget.h"
 #include "morv/Error.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -22,6 +24,58 @@ std::vector<uint8_t> allocate(int32_t width, int32_t height) {
 
 bool inInt32(int64_t v) {
     return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// raster's rows straight into the target, one row of bytes at a time; only
+// the rows that can land are visited.
+void rasterDirect(const DirectTarget& direct, int32_t x, int32_t y, std::span<const uint8_t> bytes,
+                  int64_t offset, int32_t width, std::optional<double> lines,
+                  const IndexMap* colorMap) {
+    const auto length = static_cast<int64_t>(bytes.size());
+    if (offset >= length) {
+        return;
+    }
+    // Unsigned: from a very negative offset the count exceeds 63 bits.
+    const uint64_t total = static_cast<uint64_t>(length) - static_cast<uint64_t>(offset);
+    const uint64_t rowLength = width > 0 ? static_cast<uint64_t>(width) : total;
+    // Rows past 32 bits name no pixel, nor do those past `lines`.
+    uint64_t lineCount = std::min<uint64_t>((total - 1) / rowLength + 1,
+                                            static_cast<uint64_t>(int64_t{INT32_MAX} - y + 1));
+    if (lines && !std::isnan(*lines)) {
+        if (*lines <= 0) {
+            return;
+        }
+        if (*lines < static_cast<double>(lineCount)) {
+            lineCount = static_cast<uint64_t>(std::ceil(*lines));
+        }
+    }
+    const uint64_t columns =
+        std::min<uint64_t>(rowLength, static_cast<uint64_t>(int64_t{INT32_MAX} - x + 1));
+    const DirectTarget::Rows rows = direct.rows(y, static_cast<int64_t>(lineCount));
+    // Bytes of the target itself are read one by one between the writes.
+    const bool ownBytes = direct.overlaps(bytes.data(), bytes.data() + bytes.size());
+    for (int64_t line = rows.first; line < rows.end; ++line) {
+        const DirectTarget::Row target = direct.row(y + line);
+        if (!target) {
+            continue;
+        }
+        // Below length, as the row exists.
+        const int64_t start = offset + line * static_cast<int64_t>(rowLength);
+        const auto count = static_cast<int64_t>(std::min<uint64_t>(
+            columns, static_cast<uint64_t>(length) - static_cast<uint64_t>(start)));
+        target.forEachSpan(x, count, [&](int64_t i, int64_t column, int64_t n) {
+            if (!colorMap && start + i >= 0 && !ownBytes) {
+                const int64_t first = start + i;
+                target.copy(column, bytes.data() + first, n);
+                return;
+            }
+            for (int64_t c = 0; c < n; ++c) {
+                const int64_t position = start + i + c;
+                const int32_t byte = position >= 0 ? bytes[static_cast<size_t>(position)] : 0;
+                target.put(column + c, colorMap ? colorMap->get(byte) : byte);
+            }
+        });
+    }
 }
 
 } // namespace
@@ -99,6 +153,10 @@ Bitmap& Bitmap::fill(int32_t color) {
 
 Bitmap& Bitmap::raster(int32_t x, int32_t y, std::span<const uint8_t> bytes, int64_t offset,
                        int32_t width, std::optional<double> lines, const IndexMap* colorMap) {
+    if (const DirectTarget direct = DirectTarget::of(*this)) {
+        rasterDirect(direct, x, y, bytes, offset, width, lines, DirectTarget::pixelMap(colorMap));
+        return *this;
+    }
     const int64_t length = static_cast<int64_t>(bytes.size());
     int64_t col = 0;
     int64_t line = 0;

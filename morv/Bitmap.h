@@ -56,6 +56,8 @@ public:
     void setRound(RoundFunction round);
     // Back to the built-in truncation toward zero.
     void resetRound();
+    // True while the built-in truncation is in use.
+    bool hasDefaultRound() const { return defaultRound_; }
     // The installed function; the built-in one as a function too.
     RoundFunction getRound() const;
     static int32_t defaultRound(double value) { return toInt(value); }

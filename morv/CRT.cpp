@@ -20,6 +20,11 @@ void CRT::vsync() {}
 
 void CRT::raster(const FrameBuffer& frameBuffer, const Palette& palette) {
     vblank();
+    scan(frameBuffer, palette);
+    vsync();
+}
+
+void CRT::scan(const FrameBuffer& frameBuffer, const Palette& palette) {
     const int32_t height = frameBuffer.height();
     for (int32_t y = 0; y < height; ++y) {
         const int32_t width = frameBuffer.width();
@@ -34,7 +39,6 @@ void CRT::raster(const FrameBuffer& frameBuffer, const Palette& palette) {
             beam(x, y, value, palette);
         }
     }
-    vsync();
 }
 
 } // namespace morv

@@ -4,7 +4,8 @@
 // top left into one beam() per pixel, between vblank() and vsync(); scroll,
 // wrap and mask play no part, and transparent pixels are passed on too. A
 // backend does its per-frame set-up in vblank, its hand-over in vsync, and
-// keeps beam to a single pixel write.
+// keeps beam to a single pixel write; it may replace the per-pixel scan by a
+// faster one with the same result.
 
 #include "morv/Color32.h"
 
@@ -31,9 +32,15 @@ public:
     virtual void vblank();
     virtual void vsync();
 
+    // vblank(), scan(), vsync().
     void raster(const FrameBuffer& frameBuffer, const Palette& palette);
 
     ColorFormat pixelFormat;
+
+protected:
+    // The frame's pixels: one beam per pixel, row by row. A backend may scan
+    // faster where that gives exactly what its beam would.
+    virtual void scan(const FrameBuffer& frameBuffer, const Palette& palette);
 };
 
 } // namespace morv

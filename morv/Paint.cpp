@@ -1,7 +1,10 @@
 #include "morv/Paint.h"
 
+#include "morv/DirectTarget.h"
+
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace morv {
 
@@ -13,6 +16,20 @@ bool inInt32(int64_t v) {
 
 int64_t distance(int32_t a, int32_t b) {
     return std::abs(int64_t{b} - int64_t{a});
+}
+
+// seti for the columns first .. last of one row, in that order: the two ends
+// in color, the pixels between in inner.
+void borderedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
+                 int32_t inner, bool transparent) {
+    if (last < first) {
+        return;
+    }
+    row.set(first, color, transparent);
+    row.fill(first + 1, last - first - 1, inner, transparent);
+    if (last > first) {
+        row.set(last, color, transparent);
+    }
 }
 
 } // namespace
@@ -40,11 +57,23 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
     const double cx = x;
     const double cy = y;
 
+    // With the built-in round every column rounds to itself, so a row's
+    // span can be written at once. The two rows of a span are independent:
+    // they get the same values at the same columns.
+    const DirectTarget direct = b.hasDefaultRound() ? DirectTarget::of(b) : DirectTarget();
     auto plot = [&](double px, double py) {
         const int32_t below = b.round(cy + py);
         const int32_t above = b.round(cy - py);
         const auto first = static_cast<int64_t>(cx - px);
         const auto last = static_cast<int64_t>(cx + px);
+        if (direct && first >= INT32_MIN && last <= INT32_MAX) {
+            for (const int32_t row : {below, above}) {
+                if (const DirectTarget::Row target = direct.row(row)) {
+                    borderedRun(target, first, last, color, inner, transparent);
+                }
+            }
+            return;
+        }
         for (int64_t c = first; c <= last; ++c) {
             const int32_t k = (c == first || c == last) ? color : inner;
             const int32_t column = b.round(static_cast<double>(c));
@@ -108,29 +137,48 @@ Bitmap& Paint::linei(Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     // where a replaced round or a distance beyond 32 bits would let it miss
     // the end point, and 64-bit positions cannot overflow.
     const int64_t steps = std::max(distance(x0, x1), distance(y0, y1));
-    int64_t x = x0;
-    int64_t y = y0;
-    double a = 0;
-    for (int64_t n = 0;;) {
-        b.seti(static_cast<int32_t>(x), static_cast<int32_t>(y), color, false);
-        if (dx > dy) {
-            x += sx;
-            a += static_cast<double>(dy) / dx;
-            if (a > 0.5) {
-                y += sy;
-                a -= 1;
-            }
-        } else {
-            y += sy;
-            a += static_cast<double>(dx) / dy;
-            if (a > 0.5) {
+    // One walk per major axis and kind of target, so that the loop keeps
+    // its positions in registers.
+    auto walk = [&](auto alongX, auto plot) {
+        int64_t x = x0;
+        int64_t y = y0;
+        double a = 0;
+        const double slope = alongX ? static_cast<double>(dy) / dx : static_cast<double>(dx) / dy;
+        for (int64_t n = 0;;) {
+            plot(x, y);
+            if constexpr (alongX) {
                 x += sx;
-                a -= 1;
+            } else {
+                y += sy;
+            }
+            // A select rather than a branch on the carry, which the slope
+            // makes hard to predict.
+            const double next = a + slope;
+            const bool carry = next > 0.5;
+            if constexpr (alongX) {
+                y += carry ? sy : 0;
+            } else {
+                x += carry ? sx : 0;
+            }
+            a = carry ? next - 1 : next;
+            if ((x == x1 && y == y1) || ++n >= steps || !inInt32(x) || !inInt32(y)) {
+                break;
             }
         }
-        if ((x == x1 && y == y1) || ++n >= steps || !inInt32(x) || !inInt32(y)) {
-            break;
+    };
+    auto drawWith = [&](auto plot) {
+        if (dx > dy) {
+            walk(std::true_type{}, plot);
+        } else {
+            walk(std::false_type{}, plot);
         }
+    };
+    if (const DirectTarget direct = DirectTarget::of(b)) {
+        drawWith([&](int64_t x, int64_t y) { direct.set(x, y, color, false); });
+    } else {
+        drawWith([&](int64_t x, int64_t y) {
+            b.seti(static_cast<int32_t>(x), static_cast<int32_t>(y), color, false);
+        });
     }
     return b;
 }
@@ -153,6 +201,37 @@ Bitmap& Paint::recti(Bitmap& b, int32_t x, int32_t y, int32_t width, int32_t hei
     const int64_t top = b.round(static_cast<double>(std::min<int64_t>(y, y2)));
     const int64_t bottom = b.round(static_cast<double>(std::max<int64_t>(y, y2)));
     if (right - left <= 0 || bottom - top <= 0) {
+        return b;
+    }
+    if (const DirectTarget direct = DirectTarget::of(b)) {
+        auto drawRow = [&](int64_t r) {
+            const DirectTarget::Row row = direct.row(r);
+            if (!row) {
+                return;
+            }
+            if (r == top || r == bottom - 1) {
+                row.fill(left, right - left, color, transparent);
+            } else {
+                borderedRun(row, left, right - 1, color, inner, transparent);
+            }
+        };
+        if (!direct.wrapsY()) {
+            const DirectTarget::Rows rows = direct.rows(top, bottom - top);
+            for (int64_t r = top + rows.first; r < top + rows.end; ++r) {
+                drawRow(r);
+            }
+            return b;
+        }
+        // Wrapped rows land on the same lines again: an inner row repeats
+        // exactly what a later inner row on its line writes, so only the
+        // last turn of them is drawn, between the first and the last row.
+        drawRow(top);
+        for (int64_t r = std::max(top + 1, bottom - 1 - direct.height()); r < bottom - 1; ++r) {
+            drawRow(r);
+        }
+        if (bottom - 1 > top) {
+            drawRow(bottom - 1);
+        }
         return b;
     }
     for (int64_t r = top; r < bottom; ++r) {

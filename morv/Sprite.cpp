@@ -1,8 +1,10 @@
 #include "morv/Sprite.h"
 
 #include "morv/Arith.h"
+#include "morv/DirectTarget.h"
 #include "morv/Entity.h"
 #include "morv/Error.h"
+#include "morv/RegionCopy.h"
 
 #include <algorithm>
 
@@ -31,6 +33,62 @@ int64_t wrapInto(int64_t v, int64_t size) {
 
 bool inInt32(int64_t v) {
     return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// The renderer's rows i0 .. i1 - 1 by j0 .. j1 - 1 straight into the target:
+// the same source walk, each row's stretch of target columns resolved once.
+void drawDirect(const DirectTarget& direct, const uint8_t* pixels, int64_t sw, int64_t sh,
+                bool flipX, bool flipY, bool wrap, int64_t scrollR, int64_t tx, int64_t ty,
+                int64_t i0, int64_t i1, int64_t j0, int64_t j1, int64_t c0,
+                const IndexMap* colorMap) {
+    const int64_t bw = direct.width();
+    const int64_t bh = direct.height();
+    for (int64_t j = j0; j < j1; ++j) {
+        const int64_t r = wrapInto((flipY ? sh - 1 - j : j) + scrollR, sh);
+        const uint8_t* row = pixels + r * sw;
+        const DirectTarget::Row target = direct.row(wrap ? wrapInto(ty + j, bh) : ty + j);
+        if (!target) {
+            continue;
+        }
+        // The pixels i .. i + n - 1 of the area, at target column x and on.
+        auto stretch = [&](int64_t i, int64_t x, int64_t n) {
+            target.forEachSpan(x, n, [&](int64_t offset, int64_t column, int64_t length) {
+                int64_t c = wrapInto(c0 + (flipX ? -(i - i0 + offset) : i - i0 + offset), sw);
+                if (!flipX && !colorMap) {
+                    // Stretches of the source row one after another.
+                    while (length > 0) {
+                        const int64_t run = std::min(length, sw - c);
+                        target.copy(column, row + c, run);
+                        column += run;
+                        length -= run;
+                        c = 0;
+                    }
+                    return;
+                }
+                for (int64_t end = column + length; column < end; ++column) {
+                    const int32_t p = row[c];
+                    if (flipX) {
+                        c = c == 0 ? sw - 1 : c - 1;
+                    } else {
+                        c = c + 1 == sw ? 0 : c + 1;
+                    }
+                    if (p != 0) {
+                        target.put(column, colorMap ? colorMap->get(p) : p);
+                    }
+                }
+            });
+        };
+        if (!wrap) {
+            stretch(i0, tx + i0, i1 - i0);
+            continue;
+        }
+        for (int64_t i = i0; i < i1;) {
+            const int64_t x = wrapInto(tx + i, bw);
+            const int64_t n = std::min(i1 - i, bw - x);
+            stretch(i, x, n);
+            i += n;
+        }
+    }
 }
 
 } // namespace
@@ -125,6 +183,11 @@ Bitmap& Sprite::sprite(Bitmap& bitmap, const Sprite& sprite, const SpriteOptions
     }
     // The source column of i0; later columns step by one, wrapping.
     const int64_t c0 = wrapInto((flipX ? sw - 1 - i0 : i0) + scrollC, sw);
+    if (const DirectTarget direct = DirectTarget::of(bitmap)) {
+        drawDirect(direct, pixels, sw, sh, flipX, flipY, wrap, scrollR, tx, ty, i0, i1, j0, j1, c0,
+                   DirectTarget::pixelMap(colorMap));
+        return bitmap;
+    }
     for (int64_t j = j0; j < j1; ++j) {
         const int64_t r = wrapInto((flipY ? sh - 1 - j : j) + scrollR, sh);
         const uint8_t* row = pixels + r * sw;
@@ -203,6 +266,10 @@ Bitmap& Sprite::sprite_region(Bitmap& bitmap, const Sprite& sprite, int32_t srcX
     }
     const uint8_t* pixels = f->data.data();
     const int64_t size = static_cast<int64_t>(f->data.size());
+    if (const DirectTarget direct = DirectTarget::of(bitmap)) {
+        copyRegion(direct, *f, sprite.width_, srcX, srcY, width, height, x, y, colorMap);
+        return bitmap;
+    }
     for (int64_t r = 0; r < height; ++r) {
         const int64_t rowStart = (srcY + r) * sprite.width_ + srcX;
         const int64_t ty = y + r;
@@ -256,6 +323,62 @@ Bitmap& Sprite::sprite_anchor_xy(Bitmap& bitmap, const Sprite& sprite, double x,
     o.anchorX = anchorX;
     o.anchorY = anchorY;
     return Sprite::sprite(bitmap, sprite, o, colorMap);
+}
+
+void copyRegion(const DirectTarget& target, const SpriteFrame& frame, int64_t sheetWidth,
+                int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t x, int32_t y,
+                const IndexMap* colors) {
+    const IndexMap* colorMap = DirectTarget::pixelMap(colors);
+    const uint8_t* pixels = frame.data.data();
+    const auto size = static_cast<int64_t>(frame.data.size());
+    // Columns past 32 bits name no pixel; nor do rows, which x and y (32
+    // bits) keep from overflowing below.
+    const int64_t columns = std::min<int64_t>(width, int64_t{INT32_MAX} - x + 1);
+    const DirectTarget::Rows rows =
+        target.rows(y, std::min<int64_t>(height, int64_t{INT32_MAX} - y + 1));
+    if (!target.wrapsX() && !colorMap) {
+        // The same columns on every row.
+        const DirectTarget::Stretch stretch = target.columns(x, columns);
+        if (stretch.length <= 0) {
+            return;
+        }
+        for (int64_t r = rows.first; r < rows.end; ++r) {
+            const DirectTarget::Row row = target.row(y + r);
+            const int64_t first = (srcY + r) * sheetWidth + srcX + stretch.first;
+            if (!row) {
+                continue;
+            }
+            if (first >= 0 && first <= size - stretch.length) {
+                row.copy(stretch.column, pixels + first, stretch.length);
+                continue;
+            }
+            for (int64_t c = 0; c < stretch.length; ++c) {
+                const int64_t position = first + c;
+                row.put(stretch.column + c,
+                        position >= 0 && position < size ? pixels[position] : 0);
+            }
+        }
+        return;
+    }
+    for (int64_t r = rows.first; r < rows.end; ++r) {
+        const DirectTarget::Row row = target.row(y + r);
+        if (!row) {
+            continue;
+        }
+        const int64_t rowStart = (srcY + r) * sheetWidth + srcX;
+        row.forEachSpan(x, columns, [&](int64_t i, int64_t column, int64_t length) {
+            const int64_t first = rowStart + i;
+            if (first >= 0 && first <= size - length && !colorMap) {
+                row.copy(column, pixels + first, length);
+                return;
+            }
+            for (int64_t c = 0; c < length; ++c) {
+                const int64_t position = first + c;
+                const int32_t p = position >= 0 && position < size ? pixels[position] : 0;
+                row.put(column + c, colorMap ? colorMap->get(p) : p);
+            }
+        });
+    }
 }
 
 } // namespace morv

@@ -1,5 +1,6 @@
 #include "morv/Tilemap.h"
 
+#include "morv/DirectTarget.h"
 #include "morv/Error.h"
 
 #include <algorithm>
@@ -99,7 +100,103 @@ struct CellRow {
         }
         return row;
     }
+
+    // The colour drawn for the pixel columnInTile of this row of the tile.
+    int32_t colorAt(const Tileset& tileset, int32_t rowInTile, int64_t columnInTile) const {
+        const int32_t p = read == Read::DIRECT
+                              ? base[start + step * columnInTile]
+                              : tilePixel(tileset, *cell, tile, columnInTile, rowInTile);
+        return colors ? colors->get(p) : p;
+    }
 };
+
+// The integer s such that, for every window column k of a line, the source
+// column the per-pixel sampling finds (k + scroll, wrapped into the map's
+// width, truncated) is k + s wrapped the same way, with a pixel dropped
+// exactly where k + s lies outside the map. Empty where that cannot be shown
+// and the line is sampled pixel by pixel.
+//
+// Why it holds: with |scroll| <= 2^31 and k < 2^31 every sum has a spacing
+// of at most 2^-21 between doubles, so with the scroll's fraction at most
+// 1 - 2^-20 the rounded k + scroll stays below the next integer; fmod is
+// exact and the remainder plus the width again stays below it.
+std::optional<int64_t> integerScroll(double scroll, double pixelWidth) {
+    constexpr double LIMIT = 2147483648.0;
+    if (!(std::abs(scroll) <= LIMIT) || !(pixelWidth > 0 && pixelWidth <= LIMIT)) {
+        return std::nullopt;
+    }
+    const double whole = std::floor(scroll);
+    if (scroll - whole > 1.0 - 0x1p-20) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(whole);
+}
+
+// One line of the map drawn straight into the target's row: tile by tile,
+// each tile's stretch of the line in one go.
+void drawLineDirect(const DirectTarget::Row& target, const Tilemap::Line& cells, int64_t hTiles,
+                    const Tileset& tileset, int32_t numTiles, const IndexMap* indexMap,
+                    const IndexMap* colorMap, int32_t rowInTile, int64_t left, int64_t firstColumn,
+                    int64_t endColumn, int64_t shift, int64_t pixelWidth, bool wrapX) {
+    int64_t k = firstColumn;
+    int64_t end = endColumn;
+    if (!wrapX) {
+        k = std::max(k, -shift);
+        end = std::min(end, pixelWidth - shift);
+    }
+    if (k >= end) {
+        return;
+    }
+    const int64_t tileWidth = tileset.tileWidth();
+    int64_t source = DirectTarget::floorMod64(k + shift, pixelWidth);
+    // Followed along rather than divided out for every tile.
+    int64_t tileColumn = source / tileWidth;
+    int64_t columnInTile = source % tileWidth;
+    while (k < end) {
+        const int64_t length = std::min({end - k, tileWidth - columnInTile, pixelWidth - source});
+        const TileCell* cell =
+            tileColumn < hTiles ? cells[static_cast<size_t>(tileColumn)].get() : nullptr;
+        const CellRow row = CellRow::of(cell, tileset, numTiles, indexMap, colorMap, rowInTile);
+        if (row.read == CellRow::Read::DIRECT) {
+            const uint8_t* base = row.base + row.start + row.step * columnInTile;
+            const int64_t step = row.step;
+            const IndexMap* colors = DirectTarget::pixelMap(row.colors);
+            target.forEachSpan(left + k, length, [&](int64_t i, int64_t column, int64_t n) {
+                const uint8_t* p = base + step * i;
+                if (step == 1 && !colors) {
+                    target.copy(column, p, n);
+                    return;
+                }
+                if (colors) {
+                    for (int64_t j = 0; j < n; ++j, p += step) {
+                        target.put(column + j, colors->get(*p));
+                    }
+                } else {
+                    for (int64_t j = 0; j < n; ++j, p += step) {
+                        target.put(column + j, *p);
+                    }
+                }
+            });
+        } else if (row.read == CellRow::Read::GENERAL) {
+            target.forEachSpan(left + k, length, [&](int64_t i, int64_t column, int64_t n) {
+                for (int64_t j = 0; j < n; ++j) {
+                    target.put(column + j, row.colorAt(tileset, rowInTile, columnInTile + i + j));
+                }
+            });
+        }
+        k += length;
+        source += length;
+        columnInTile += length;
+        if (source == pixelWidth) {
+            source = 0;
+            tileColumn = 0;
+            columnInTile = 0;
+        } else if (columnInTile == tileWidth) {
+            ++tileColumn;
+            columnInTile = 0;
+        }
+    }
+}
 
 } // namespace
 
@@ -331,6 +428,19 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
         const int32_t numTiles = tileset->numTiles();
         const IndexMap* indexMap = map.indexMap.get();
 
+        // Whole tile rows at once where the target allows it and the source
+        // columns provably advance by one from the scroll's integer part.
+        // Taken after the interrupt, which may have changed the frame buffer.
+        const std::optional<int64_t> shift = integerScroll(scrollX, pixelWidth);
+        if (const DirectTarget direct = shift ? DirectTarget::of(bitmap) : DirectTarget()) {
+            if (const DirectTarget::Row target = direct.row(screenRow)) {
+                drawLineDirect(target, cells, hTiles, *tileset, numTiles, indexMap, colorMap,
+                               rowInTile, left, firstColumn, endColumn, *shift,
+                               static_cast<int64_t>(pixelWidth), wrapX);
+            }
+            continue;
+        }
+
         // The tile column follows the source column, which mostly advances by
         // one; the cell and how its pixels are read are worked out once per tile.
         int64_t previousColumn = -2;
@@ -366,11 +476,7 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
             if (row.read == CellRow::Read::NONE) {
                 continue;
             }
-            const int32_t p =
-                row.read == CellRow::Read::DIRECT
-                    ? row.base[row.start + row.step * columnInTile]
-                    : tilePixel(*tileset, *row.cell, row.tile, columnInTile, rowInTile);
-            const int32_t color = row.colors ? row.colors->get(p) : p;
+            const int32_t color = row.colorAt(*tileset, rowInTile, columnInTile);
             bitmap.seti(static_cast<int32_t>(left + k), screenRow, color);
         }
     }

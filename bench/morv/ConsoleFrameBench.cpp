@@ -1,8 +1,8 @@
 // One console frame of the start-up splash (its update and render, then the
-// CRT scan into a memory CRT that packs palette colours into 32-bit pixels)
-// against a plain loop that expands 256 x 240 palette indices to 32-bit
-// colours. The scan makes one virtual beam call per pixel by design; the
-// ratio shows what the frame around it costs.
+// platform CRT's scan into the screen bitmap) against a plain loop that
+// expands 256 x 240 palette indices to 32-bit colours. CRTScan is the scan
+// through a CRT whose beam is its own, one virtual call per pixel, the path
+// every CRT subclass takes.
 
 #include "bench/support/Baseline.h"
 #include "morv/CRT.h"
@@ -15,7 +15,10 @@
 #include "morv/State.h"
 #include "morv/audio/AudioMixer.h"
 #include "morv/bios/BIOS.h"
+#include "morv/openfl/CRT.h"
 #include "morv/storage/Storage.h"
+
+#include "kit/BitmapData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +54,13 @@ public:
         return std::make_unique<morv::audio::AudioMixer>();
     }
     std::unique_ptr<morv::CRT> createCRT(int32_t width, int32_t height) override {
-        auto created = std::make_unique<MemoryCRT>(width, height);
-        crt = created.get();
-        return created;
+        screen = std::make_shared<kit::BitmapData>(width, height, false);
+        return std::make_unique<morv::openfl::CRT>(screen);
     }
     std::unique_ptr<morv::storage::Storage> createStorage() override {
         return std::make_unique<morv::storage::Storage>();
     }
-    MemoryCRT* crt = nullptr;
+    std::shared_ptr<kit::BitmapData> screen;
 };
 
 // 29 colours and a 30 x 21 "splash" sprite, as the shipped cartridge has.
@@ -98,7 +100,7 @@ void SplashConsoleFrame(benchmark::State& state) {
             // Always a fresh phase, never the hand-over.
             console->update(0);
             console->render();
-            benchmark::DoNotOptimize(bios->crt->pixels.data());
+            benchmark::DoNotOptimize(bios->screen->pixels().data());
         },
         [&] {
             const auto bytes = indices.data();
@@ -110,7 +112,7 @@ void SplashConsoleFrame(benchmark::State& state) {
 }
 BENCHMARK(SplashConsoleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The scan alone, the part of the frame that is one beam per pixel.
+// The scan alone through a beam of the CRT's own.
 void CRTScan(benchmark::State& state) {
     const std::shared_ptr<morv::Rom> rom = splashRom();
     morv::Palette& palette = rom->palette;

@@ -1,7 +1,7 @@
 // Tile maps, sprites and text drawn into a 256 x 240 frame buffer, each against
-// a plain loop that produces the same pixels from the same bytes. The engine
-// samples every pixel on its own and writes it through the virtual seti; the
-// ratios show what that costs.
+// a plain loop that produces the same pixels from the same bytes. Into a
+// frame buffer the engine writes whole rows; the ratios show what the rules
+// around them (scroll, wrap, clipping, interrupts) cost.
 
 #include "bench/support/Baseline.h"
 #include "morv/Font.h"

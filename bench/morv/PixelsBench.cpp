@@ -1,6 +1,6 @@
 // Drawing into a 256 x 240 frame buffer against plain loops over the same
-// bytes. Per-pixel work goes through the virtual seti by design; the ratios
-// show what that and the loops around it cost.
+// bytes. Into a frame buffer the engine writes rows (or single pixels, for
+// lines) directly; the ratios show what the rules around that cost.
 
 #include "bench/support/Baseline.h"
 #include "morv/FrameBuffer.h"
@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -54,6 +55,50 @@ void FullScreenRectWithFill(benchmark::State& state) {
         });
 }
 BENCHMARK(FullScreenRectWithFill)->UseManualTime();
+
+// 1,000 filled rectangles of up to 12 x 12, some partly outside the screen;
+// the baseline clips each and writes its border and inside.
+void ThousandSmallFilledRects(benchmark::State& state) {
+    struct Rect {
+        int32_t x, y, w, h;
+    };
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int32_t> px(-8, W), py(-8, H), side(1, 12);
+    std::vector<Rect> rects(1000);
+    for (Rect& r : rects) {
+        r = {px(random), py(random), side(random), side(random)};
+    }
+    morv::FrameBuffer fb(W, H);
+    std::vector<uint8_t> plain(W * H);
+    auto engine = [&] {
+        for (const Rect& r : rects) {
+            morv::Paint::recti(fb, r.x, r.y, r.w, r.h, 4, 9);
+        }
+        benchmark::DoNotOptimize(fb.data().data());
+    };
+    auto baseline = [&] {
+        for (const Rect& r : rects) {
+            const int32_t top = std::max(r.y, 0), bottom = std::min(r.y + r.h, H);
+            const int32_t left = std::max(r.x, 0), right = std::min(r.x + r.w, W);
+            for (int32_t y = top; y < bottom; ++y) {
+                uint8_t* row = &plain[static_cast<size_t>(y * W)];
+                const bool edgeRow = y == r.y || y == r.y + r.h - 1;
+                for (int32_t x = left; x < right; ++x) {
+                    row[x] = edgeRow || x == r.x || x == r.x + r.w - 1 ? 4 : 9;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(plain.data());
+    };
+    engine();
+    baseline();
+    if (!std::equal(plain.begin(), plain.end(), fb.data().begin(), fb.data().end())) {
+        state.SkipWithError("the baseline draws other pixels than the engine");
+        return;
+    }
+    bench::compareWithBaseline(state, engine, baseline);
+}
+BENCHMARK(ThousandSmallFilledRects)->UseManualTime();
 
 // A 16 x 16 sprite's bytes, a quarter of them transparent, rastered 16 times
 // per iteration at different places.

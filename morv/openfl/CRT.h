@@ -3,9 +3,14 @@
 // The console's display on the platform layer: every beam writes the pixel's
 // palette colour into the screen bitmap's pixels, which the BIOS scales and
 // centres on the stage. Device colours are 0xAARRGGBB, the bitmap's own format.
+//
+// The scan of a frame expands the palette once into a table of all 256
+// indices and writes the bitmap a row at a time. A subclass gets the
+// per-pixel scan through its beam instead, whatever it overrides.
 
 #include "morv/CRT.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -29,7 +34,13 @@ public:
 
     const std::shared_ptr<kit::BitmapData>& bitmapData() const { return bitmapData_; }
 
+protected:
+    void scan(const FrameBuffer& frameBuffer, const Palette& palette) override;
+
 private:
+    // What beam writes for each index.
+    static std::array<uint32_t, 256> colorsOf(const Palette& palette);
+
     std::shared_ptr<kit::BitmapData> bitmapData_;
 };
 

@@ -1,7 +1,7 @@
-// The platform CRT's scan of one 256 x 240 frame into the screen bitmap (one
-// virtual beam per pixel, each a palette look-up and a checked pixel write)
-// against a plain loop that expands the same palette indices through an
-// array of packed colours.
+// The platform CRT's scan of one 256 x 240 frame into the screen bitmap (the
+// palette expanded once into a table, whole rows written) against a plain
+// loop that expands the same palette indices through an array of packed
+// colours.
 
 #include "bench/support/Baseline.h"
 #include "morv/FrameBuffer.h"
