@@ -10,6 +10,7 @@
 #include "morv/State.h"
 #include "morv/Timeline.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,4 +71,21 @@ public:
     std::shared_ptr<GameData> data;
     bool show_dead = false;
     morv::Timeline timeline;
+
+private:
+    // The player's death: records the attempt, blows the unit up, shows the
+    // banner and hands over to the shop after HAND_OVER_TIME.
+    void onPlayerDeath();
+    void onPlayerGold(std::int32_t amount);
+    void moveCamera();
+
+    // What the listeners on shared entities and the delayed hand-over hold:
+    // they reach the level through it only while the level exists.
+    std::shared_ptr<GameMain*> self_;
+    std::shared_ptr<ecs::Entity> show_player_;
+    std::shared_ptr<ParticlesData> particles_;
+    // The attempt ended at the exit: a death in the same frame is not one.
+    bool ended_ = false;
+    // rec_player has recorded this attempt.
+    bool recorded_ = false;
 };
