@@ -73,7 +73,7 @@ TEST_F(ProgramTest, OpensItsWindowAndShowsTheSplashAtScale3) {
                                                              {"version", "1.0.0"}}));
         EXPECT_EQ(stage().numChildren(), 0); // until the preloader completes
 
-        backend.runFrames(90);
+        backend.runFrames(30); // within the splash's second
         // The root container holds the document object, which holds the bitmap.
         ASSERT_EQ(stage().numChildren(), 1);
         EXPECT_EQ(console().config, MORVConfig::morvConfig);

@@ -4,9 +4,15 @@
 #
 #   program.sh splash SKARNEL CHECKER OUT_DIR
 #       The window titled "Skarnel" opens at 768 x 720 and shows the start-up
-#       splash: a screenshot of it must match the console's own picture
+#       splash: one of the screenshots taken in its first second (after
+#       which the title menu follows) must match the console's own picture
 #       (CHECKER, splash_shot_check). Ends the program with SIGTERM, which
 #       closes the window: the process then ends with the loop's result, 0.
+#   program.sh play SKARNEL CHECKER OUT_DIR
+#       After the splash the window shows the title menu; S and W typed into
+#       the window move its selection, Enter starts the first level. Each
+#       screen must match the picture the program draws headless (CHECKER,
+#       screen_shot_check); the screenshots are kept in OUT_DIR.
 #   program.sh error-box PROGRAM OUT_DIR
 #       PROGRAM fails at start-up: the message box titled "Error" appears
 #       before any window; OK (Return) ends the process with -1 (status 255).
@@ -55,10 +61,25 @@ splash-inside)
         echo "program: the window is ${WIDTH}x${HEIGHT}, expected 768x720" >&2
         status=1
     fi
-    # A few frames, so that the picture is on screen.
-    sleep 1
-    import -window root "$out/splash.png" || status=1
-    "$checker" "$out/splash.png" "$X" "$Y" "$out/splash-reference.png" || status=1
+    # The splash lasts a second: shots through its first half, checked
+    # afterwards, one of which must show it.
+    for i in 1 2 3 4 5; do
+        sleep 0.1
+        import -window root "$out/splash-$i.png"
+    done
+    seen=1
+    for i in 1 2 3 4 5; do
+        if [[ -s "$out/splash-$i.png" ]] &&
+            "$checker" "$out/splash-$i.png" "$X" "$Y" "$out/splash-reference.png"; then
+            cp "$out/splash-$i.png" "$out/splash.png"
+            seen=0
+            break
+        fi
+    done
+    if [[ "$seen" -ne 0 ]]; then
+        echo "program: no screenshot shows the splash" >&2
+        status=1
+    fi
     kill -TERM "$pid"
     wait "$pid"
     code=$?
@@ -72,6 +93,60 @@ splash)
     program="$1" checker="$2" out="$3"
     mkdir -p "$out"
     timeout -k 5 120 "$xvfb" "$0" splash-inside "$program" "$checker" "$out"
+    ;;
+play-inside)
+    program="$1" checker="$2" out="$3"
+    "$program" &
+    pid=$!
+    id="$(find_window Skarnel)"
+    if [[ -z "$id" ]]; then
+        echo "program: no window titled Skarnel" >&2
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid"
+        exit 1
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    status=0
+    # Waits up to 20 s for the window to show SCREEN, keeping the shot.
+    shows() {
+        local screen="$1"
+        for _ in $(seq 1 40); do
+            import -window root "$out/$screen.png"
+            if "$checker" "$out/$screen.png" "$X" "$Y" "$out/$screen-reference.png" "$screen" \
+                >"$out/$screen.log" 2>&1; then
+                echo "program: the window shows $screen"
+                return 0
+            fi
+            sleep 0.5
+        done
+        echo "program: the window never showed $screen" >&2
+        cat "$out/$screen.log" >&2
+        return 1
+    }
+    type_key() {
+        xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+        xdotool keydown "$1" sleep 0.1 keyup "$1"
+    }
+    shows menu || status=1
+    type_key s
+    shows menu-exit || status=1
+    type_key w
+    shows menu || status=1
+    type_key Return
+    shows level || status=1
+    kill -TERM "$pid"
+    wait "$pid"
+    code=$?
+    if [[ "$code" -ne 0 ]]; then
+        echo "program: ended with status $code after its window closed, expected 0" >&2
+        status=1
+    fi
+    exit "$status"
+    ;;
+play)
+    program="$1" checker="$2" out="$3"
+    mkdir -p "$out"
+    timeout -k 5 120 "$xvfb" "$0" play-inside "$program" "$checker" "$out"
     ;;
 error-box-inside)
     program="$1" out="$2"
@@ -123,7 +198,7 @@ error-text)
     fi
     ;;
 *)
-    echo "usage: program.sh splash|error-box|error-text ..." >&2
+    echo "usage: program.sh splash|play|error-box|error-text ..." >&2
     exit 2
     ;;
 esac
