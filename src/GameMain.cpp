@@ -65,11 +65,13 @@ std::u16string decimal(std::int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Runs `f` on the level while it exists; does nothing once it is gone.
+// Runs `f` on the level while it exists, holding it for the call (a screen
+// change inside may drop the last other reference); once it is gone, nothing.
 template <class F>
 auto whileAlive(const std::shared_ptr<GameMain*>& self, F f) {
     return [alive = std::weak_ptr<GameMain*>(self), f = std::move(f)](auto&&... args) {
         if (const std::shared_ptr<GameMain*> level = alive.lock()) {
+            const std::shared_ptr<GameMain> held = (*level)->weak_from_this().lock();
             f(**level, std::forward<decltype(args)>(args)...);
         }
     };

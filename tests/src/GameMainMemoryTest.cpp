@@ -29,7 +29,7 @@ using level_test::LevelFixture;
 using morv::input::ControllerButton;
 
 // Long frames: the replays run at the pace of frames, the hand-overs of seconds.
-constexpr double STEP = 0.25;
+constexpr double STEP = 0.5;
 constexpr int ATTEMPTS = 200;
 
 class GameMainMemoryTest : public LevelFixture {

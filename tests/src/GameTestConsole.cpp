@@ -28,8 +28,16 @@ std::string firstDifference(const morv::Bitmap& picture, const morv::Bitmap& dra
         for (int32_t x = 0; x < drawn.width(); ++x) {
             const int32_t want = drawn.get(x, y);
             if (want != 0 && picture.get(x, y) != want) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                       std::to_string(picture.get(x, y)) + ", not " + std::to_string(want);
+                // Appended, not "literal" + string: GCC 12 warns falsely on that.
+                std::string where = "(";
+                where += std::to_string(x);
+                where += ", ";
+                where += std::to_string(y);
+                where += ") is ";
+                where += std::to_string(picture.get(x, y));
+                where += ", not ";
+                where += std::to_string(want);
+                return where;
             }
         }
     }

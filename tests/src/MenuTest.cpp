@@ -73,8 +73,11 @@ TEST_F(MenuTest, TheLogoAndTheEntries) {
         // Nothing else: colour 3 around the logo and the two lines.
         for (int32_t y = 0; y < 240; ++y) {
             for (int32_t x = 0; x < 256; ++x) {
-                const bool logoBox = x >= 128 - logo.width() / 2 && x < 128 + logo.width() / 2 &&
-                                     y >= 48 - logo.height() / 2 && y < 48 + logo.height() / 2 + 1;
+                // Half a pixel either way: an odd size puts the pivot between two.
+                const int32_t halfW = (logo.width() + 1) / 2;
+                const int32_t halfH = (logo.height() + 1) / 2;
+                const bool logoBox =
+                    x >= 128 - halfW && x < 128 + halfW && y >= 48 - halfH && y < 48 + halfH + 1;
                 const bool lines = y >= 172 - font.lineHeight && y <= second + font.lineHeight;
                 if (!logoBox && !lines) {
                     ASSERT_EQ(picture.get(x, y), 3) << x << ", " << y;

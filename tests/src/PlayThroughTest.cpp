@@ -17,6 +17,7 @@
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/components/Pos.h"
+#include "src/entities/units/UnitEntity.h"
 #include "src/shared/GameData.h"
 #include "tests/support/CleanState.h"
 #include "tests/support/FrameImage.h"
@@ -51,16 +52,24 @@ protected:
         return backend.runMain(ProcessEntry::run);
     }
 
-    morv::MORV& console() {
+    // Null until the application has put up its document and console.
+    morv::MORV* console() {
         kit::Stage& stage = kit::Application::current()->window()->stage();
+        if (stage.numChildren() == 0) {
+            return nullptr;
+        }
         auto root = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(stage.getChildAt(0));
+        if (!root || root->numChildren() == 0) {
+            return nullptr;
+        }
         auto document = std::dynamic_pointer_cast<DocumentClass>(root->getChildAt(0));
-        return *document->console();
+        return document ? document->console() : nullptr;
     }
 
     template <class Screen>
     std::shared_ptr<Screen> current() {
-        return std::dynamic_pointer_cast<Screen>(console().state());
+        morv::MORV* morv = console();
+        return morv ? std::dynamic_pointer_cast<Screen>(morv->state()) : nullptr;
     }
 
     // Frames until Screen is current, at most `limit`; the frames it took.

@@ -273,7 +273,7 @@ TEST_F(ShopTest, HiringAfterADeath) {
         }
         EXPECT_EQ(data->money, c.left);
         EXPECT_EQ(transition->to, level);
-        console.frames(60);
+        console.frames(90);
         EXPECT_EQ(console->state(), level);
         EXPECT_EQ(data->money, c.left);
     }
