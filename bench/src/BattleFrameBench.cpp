@@ -129,11 +129,15 @@ struct Battle {
     }
 
     // A new level on "battle" with a flyer and every attempt so far, current.
+    // Once the six are recorded, each pass gets a copy of them, so that a
+    // pass whose flyer dies does not add a seventh to the next.
     void start() {
         pilot.releaseAll();
         bench::GameConsole::seedRandom(SEED);
-        level = std::make_shared<GameMain>(game.console(), "battle", data,
-                                           std::make_shared<entities::units::Flyer>(), attempts);
+        const bool recorded = attempts->size() + 1 >= SPOTS.size();
+        level = std::make_shared<GameMain>(
+            game.console(), "battle", data, std::make_shared<entities::units::Flyer>(),
+            recorded ? std::make_shared<GameMain::Attempts>(*attempts) : attempts);
         game.console().setState(level);
         pilot.fire(true);
     }
