@@ -222,8 +222,9 @@ Tilemap::Tilemap(Tilemap&& other) noexcept
       width(other.width), height(other.height), scrollX(other.scrollX), scrollY(other.scrollY),
       wrapX(other.wrapX), wrapY(other.wrapY), rasterInrpt(std::move(other.rasterInrpt)),
       hTiles_(std::exchange(other.hTiles_, 0)), vTiles_(std::exchange(other.vTiles_, 0)),
-      map_(std::move(other.map_)) {
+      map_(std::move(other.map_)), filled_(std::move(other.filled_)) {
     other.map_.clear();
+    other.filled_.clear();
 }
 
 Tilemap& Tilemap::operator=(Tilemap&& other) noexcept {
@@ -244,7 +245,9 @@ Tilemap& Tilemap::operator=(Tilemap&& other) noexcept {
         hTiles_ = std::exchange(other.hTiles_, 0);
         vTiles_ = std::exchange(other.vTiles_, 0);
         map_ = std::move(other.map_);
+        filled_ = std::move(other.filled_);
         other.map_.clear();
+        other.filled_.clear();
     }
     return *this;
 }
@@ -260,7 +263,7 @@ int32_t Tilemap::pixelHeight() const {
 void Tilemap::clear() {
     for (int32_t line = 0; line < vTiles_; ++line) {
         for (int32_t col = 0; col < hTiles_; ++col) {
-            map_[static_cast<size_t>(line)][static_cast<size_t>(col)] = nullptr;
+            store(static_cast<size_t>(line), static_cast<size_t>(col), nullptr);
         }
     }
 }
@@ -298,9 +301,9 @@ void Tilemap::empty(int32_t col, int32_t line) {
     if (line < 0 || static_cast<size_t>(line) >= map_.size()) {
         return;
     }
-    Line& cells = map_[static_cast<size_t>(line)];
+    const Line& cells = map_[static_cast<size_t>(line)];
     if (col >= 0 && static_cast<size_t>(col) < cells.size()) {
-        cells[static_cast<size_t>(col)] = nullptr;
+        store(static_cast<size_t>(line), static_cast<size_t>(col), nullptr);
     }
 }
 
@@ -310,7 +313,13 @@ void Tilemap::place(int32_t col, int32_t line, TileCellPtr cell) {
                     ", line: " + std::to_string(line) + ", size: " + std::to_string(hTiles_) +
                     " x " + std::to_string(vTiles_) + ")");
     }
-    map_[static_cast<size_t>(line)][static_cast<size_t>(col)] = std::move(cell);
+    store(static_cast<size_t>(line), static_cast<size_t>(col), std::move(cell));
+}
+
+void Tilemap::store(size_t line, size_t col, TileCellPtr cell) {
+    TileCellPtr& slot = map_[line][col];
+    filled_[line] += (cell ? 1 : 0) - (slot ? 1 : 0);
+    slot = std::move(cell);
 }
 
 TileCellPtr Tilemap::set(int32_t col, int32_t line, int32_t index, bool flipX, bool flipY,
@@ -329,6 +338,7 @@ void Tilemap::resize(int32_t hTiles, std::optional<int32_t> vTiles) {
     const auto lines = static_cast<size_t>(std::max(vTiles_, 0));
     const auto cols = static_cast<size_t>(std::max(hTiles_, 0));
     map_.resize(lines);
+    filled_.resize(lines, 0);
     // Lines wider than hTiles keep their hidden cells; narrower ones grow, so
     // every cell inside the grid exists.
     for (Line& cells : map_) {
@@ -421,6 +431,9 @@ Bitmap& Tilemap::tilemap(Bitmap& bitmap, const Tilemap& map, std::optional<int32
         const int64_t tileLine = sourceRow / tileHeight;
         const auto rowInTile = static_cast<int32_t>(sourceRow % tileHeight);
         if (tileLine >= map.vTiles_ || tileLine >= static_cast<int64_t>(map.map_.size())) {
+            continue;
+        }
+        if (map.filled_[static_cast<size_t>(tileLine)] == 0) {
             continue;
         }
         const Line& cells = map.map_[static_cast<size_t>(tileLine)];

@@ -166,9 +166,15 @@ public:
                            const IndexMap* colorMap = nullptr, const TilemapOptions& options = {});
 
 private:
+    // Every write of a cell goes through here, keeping filled_ in step.
+    void store(size_t line, size_t col, TileCellPtr cell);
+
     int32_t hTiles_ = 0;
     int32_t vTiles_ = 0;
     std::vector<Line> map_;
+    // The cells of each line that are not null, hidden ones included: a line
+    // with none is skipped whole when drawn.
+    std::vector<int32_t> filled_;
 };
 
 } // namespace morv

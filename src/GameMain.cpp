@@ -57,8 +57,6 @@ constexpr double DEFAULT_SCREEN_POS = 0.5;
 
 constexpr const char16_t* BANNER = u"** ПОГИБ! **";
 constexpr const char16_t* MONEY_MARK = u"•";
-constexpr const char* MONEY_BG = "sp_money_bg";
-constexpr const char* SHOW_PLAYER_SPRITE = "sp_current";
 
 std::u16string decimal(std::int32_t value) {
     const std::string digits = std::to_string(value);
@@ -152,7 +150,7 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
             }));
         show_player_ = std::make_shared<ecs::Entity>("show_player");
         show_player_->add({pos, std::make_shared<SpriteRender>(),
-                           std::make_shared<Sprite>(SHOW_PLAYER_SPRITE,
+                           std::make_shared<Sprite>(GameMain::SHOW_PLAYER_SPRITE,
                                                     std::make_shared<morv::geom::Vec>(0.5, 0))});
         player->when_added<Death>(whileAlive(
             self_, [](GameMain& level, const std::shared_ptr<Death>&) { level.onPlayerDeath(); }));
@@ -220,7 +218,7 @@ void GameMain::render(morv::FrameBuffer& frameBuffer) {
     frameBuffer.scrollY = 0;
 
     const double centreX = frameBuffer.width() * 0.5;
-    const auto background = morv.rom->sprites->find(MONEY_BG);
+    const auto background = morv.rom->sprites->find(GameMain::MONEY_BG);
     if (background != morv.rom->sprites->end() && background->second) {
         morv::Sprite::sprite_pivot_xy(frameBuffer, *background->second, centreX, 0, nullptr, 0.5,
                                       0);

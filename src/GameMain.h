@@ -41,6 +41,11 @@ class GameMain : public morv::State, public std::enable_shared_from_this<GameMai
 public:
     using Attempts = std::vector<std::shared_ptr<ecs::Entity>>;
 
+    // The sprites the level draws besides its entities': the money display's
+    // background and the marker over the player.
+    static constexpr const char* MONEY_BG = "sp_money_bg";
+    static constexpr const char* SHOW_PLAYER_SPRITE = "sp_current";
+
     // Reads the map `map_name` + ".tmj" of the console's cartridge and builds the
     // level; raises the map reader's error for a map it cannot use. A null
     // `prev_recorded` stands for a new, empty list.

@@ -9,6 +9,7 @@
 #include "morv/rom/RomFlash.h"
 #include "morv/tools/Base64.h"
 #include "src/Assets.h"
+#include "src/GameMain.h"
 #include "src/Menu.h"
 #include "src/Shop.h"
 
@@ -46,7 +47,8 @@ std::shared_ptr<morv::ConsoleConfig> MORVConfig::build(std::string_view base64) 
 }
 
 void MORVConfig::checkCartridge(const morv::Rom& rom) {
-    std::vector<std::string> sprites = {Menu::LOGO, Shop::ITEM_BACKGROUND, Shop::LOCK};
+    std::vector<std::string> sprites = {Menu::LOGO, Shop::ITEM_BACKGROUND, Shop::LOCK,
+                                        GameMain::MONEY_BG, GameMain::SHOW_PLAYER_SPRITE};
     for (const Shop::Item& item : Shop::offer()) {
         sprites.push_back(item.sp);
     }

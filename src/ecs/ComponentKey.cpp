@@ -60,8 +60,6 @@ std::string_view ComponentKey::name() const {
 std::string_view ComponentKey::shortName() const {
     return entry_->shortName;
 }
-std::uint32_t ComponentKey::index() const {
-    return entry_->index;
-}
+ComponentKey::ComponentKey(const Entry* entry) : entry_(entry), index_(entry->index) {}
 
 } // namespace ecs

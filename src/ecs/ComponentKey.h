@@ -27,7 +27,7 @@ public:
     std::string_view name() const;
     // The text after the last ".": "Pos" for "ecs.components.Pos".
     std::string_view shortName() const;
-    std::uint32_t index() const;
+    std::uint32_t index() const { return index_; }
 
     friend bool operator==(ComponentKey a, ComponentKey b) { return a.entry_ == b.entry_; }
     friend std::strong_ordering operator<=>(ComponentKey a, ComponentKey b) {
@@ -38,8 +38,10 @@ public:
     struct Entry;
 
 private:
-    explicit ComponentKey(const Entry* entry) : entry_(entry) {}
+    explicit ComponentKey(const Entry* entry);
     const Entry* entry_;
+    // The entry's index, kept here so that look-ups need not reach the entry.
+    std::uint32_t index_;
 };
 
 // A list of component classes, as systems, queries and components name them.

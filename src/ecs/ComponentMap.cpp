@@ -4,18 +4,6 @@
 
 namespace ecs {
 
-std::size_t ComponentMap::position(ComponentKey key) const {
-    const std::uint32_t index = key.index();
-    if (index < MASK_BITS && (lowMask_ >> index & 1u) == 0) {
-        return entries_.size();
-    }
-    std::size_t i = 0;
-    while (i < entries_.size() && entries_[i].key != key) {
-        ++i;
-    }
-    return i;
-}
-
 std::shared_ptr<Component> ComponentMap::get(ComponentKey key) const {
     const std::size_t i = position(key);
     return i < entries_.size() ? entries_[i].component : nullptr;

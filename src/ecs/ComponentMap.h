@@ -24,6 +24,12 @@ public:
 
     // Null when there is none under the key.
     std::shared_ptr<Component> get(ComponentKey key) const;
+    // The same without taking a share, for tight loops that only look: valid
+    // until the entry is replaced or erased.
+    Component* peek(ComponentKey key) const {
+        const std::size_t i = position(key);
+        return i < entries_.size() ? entries_[i].component.get() : nullptr;
+    }
     bool contains(ComponentKey key) const;
     // Stores the component under the key, replacing any other stored there.
     void set(ComponentKey key, std::shared_ptr<Component> component);
@@ -42,7 +48,17 @@ public:
 
 private:
     // The position of the entry under the key, or size() when there is none.
-    std::size_t position(ComponentKey key) const;
+    std::size_t position(ComponentKey key) const {
+        const std::uint32_t index = key.index();
+        if (index < MASK_BITS && (lowMask_ >> index & 1u) == 0) {
+            return entries_.size();
+        }
+        std::size_t i = 0;
+        while (i < entries_.size() && entries_[i].key != key) {
+            ++i;
+        }
+        return i;
+    }
 
     std::vector<Entry> entries_;
     std::uint64_t lowMask_ = 0;

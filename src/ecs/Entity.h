@@ -71,6 +71,12 @@ public:
     std::shared_ptr<T> get() const {
         return std::static_pointer_cast<T>(cmps_.get(T::classKey()));
     }
+    // Observes the component without a share: for loops that only read it,
+    // valid until the entity's component of that class is replaced or removed.
+    template <ComponentClass T>
+    T* peek() const {
+        return static_cast<T*>(cmps_.peek(T::classKey()));
+    }
     bool has(ComponentKey key) const { return cmps_.contains(key); }
     template <ComponentClass T>
     bool has() const {

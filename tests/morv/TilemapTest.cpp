@@ -201,6 +201,25 @@ TEST(Tilemap, FillAndClearCoverTheGrid) {
     EXPECT_EQ(drawn(map), grid({"......", "......", "......", "......"}));
 }
 
+// The renderer skips lines that hold no cell; every way of writing a cell
+// keeps it knowing which those are.
+TEST(Tilemap, ALineEmptiedAndWrittenAgainIsDrawnAsItHolds) {
+    Tilemap map = sample();
+    map.empty(0, 0);
+    map.place(1, 0, nullptr);
+    map.empty(2, 0);
+    EXPECT_EQ(drawn(map), grid({"......", "......", "9a5612", "bc7834"}));
+    map.place(1, 0, std::make_shared<TileCell>(TileCell{2}));
+    EXPECT_EQ(drawn(map), grid({"..9a..", "..bc..", "9a5612", "bc7834"}));
+    map.set(1, 0, 0);
+    map.place(1, 0, map.get(1, 0));
+    EXPECT_EQ(drawn(map), grid({"..12..", "..34..", "9a5612", "bc7834"}));
+    Tilemap other(threeTiles(), 3, 2);
+    other = std::move(map);
+    EXPECT_EQ(drawn(other), grid({"..12..", "..34..", "9a5612", "bc7834"}));
+    EXPECT_EQ(drawn(other.clone()), drawn(other));
+}
+
 TEST(Tilemap, FullscreenTakesTheBitmapsSize) {
     Tilemap map = sample();
     map.x = 3;

@@ -15,12 +15,18 @@
 #include "tests/src/AttemptScript.h"
 #include "tests/src/LevelFixture.h"
 
+#include "tests/support/FrameImage.h"
+
+#include "morv/FrameBuffer.h"
+#include "morv/Rom.h"
 #include "morv/input/ControllerButton.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,12 +61,24 @@ class IntroPlaythroughTest : public LevelFixture {
 protected:
     enum class Outcome { WON, DIED, STUCK };
 
+    // The level's picture, for a person to look at: drawn only when frames are
+    // written, so that the attempt itself runs the same either way.
+    void save(GameMain& game, const std::string& name) const {
+        if (!std::getenv("SKARNEL_FRAME_DIR")) {
+            return;
+        }
+        morv::FrameBuffer picture(256, 240);
+        game.render(picture);
+        test::saveFrame(test::frameImage(picture, console->rom->palette), name);
+    }
+
     // One attempt on the current level, until the level ends or the ram dies.
     Outcome attempt(const std::shared_ptr<GameMain>& game, const ecs::Entity& ram) {
         size_t next = 0;
         int charge = 0; // 0 run-up, 1 and 2 moving off, 3 the press, then the charge
         for (int frame = 0; frame < PATIENCE; ++frame) {
             if (console->state() != game) {
+                save(*game, "intro-4-exit");
                 return std::dynamic_pointer_cast<LevelSuccess>(console->state()) ? Outcome::WON
                                                                                  : Outcome::STUCK;
             }
@@ -84,6 +102,7 @@ protected:
             };
             const Waypoint& to = ROUTE[next];
             if (to.gate && !gateAbove(*game, pos->y)) {
+                save(*game, next < 3 ? "intro-2-lower-gate-open" : "intro-3-upper-gate-open");
                 ++next;
                 charge = 0;
                 continue;
@@ -104,6 +123,9 @@ protected:
             }
             level_test::hold(pad(), held);
             console->update(FRAME);
+            if (frame == 0) {
+                save(*game, "intro-1-start");
+            }
         }
         return Outcome::STUCK;
     }

@@ -67,9 +67,10 @@ TEST(MORVConfig, ACartridgeWithoutWhatTheScreensNameIsRefused) {
 
     enum Kind { FONT, SPRITE, SOUND, DATA };
     const std::vector<std::pair<Kind, std::string>> needed = {
-        {FONT, "russian"},   {SPRITE, "sp_logo"},    {SPRITE, "sp_ubg"},    {SPRITE, "sp_lock"},
-        {SPRITE, "sp_unit"}, {SPRITE, "sp_shooter"}, {SPRITE, "sp_tank_v"}, {SPRITE, "sp_flyer"},
-        {SOUND, "select"},   {DATA, "intro.tmj"},
+        {FONT, "russian"},    {SPRITE, "sp_logo"},     {SPRITE, "sp_ubg"},
+        {SPRITE, "sp_lock"},  {SPRITE, "sp_money_bg"}, {SPRITE, "sp_current"},
+        {SPRITE, "sp_unit"},  {SPRITE, "sp_shooter"},  {SPRITE, "sp_tank_v"},
+        {SPRITE, "sp_flyer"}, {SOUND, "select"},       {DATA, "intro.tmj"},
     };
     for (const auto& [kind, name] : needed) {
         SCOPED_TRACE(name);

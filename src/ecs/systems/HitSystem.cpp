@@ -33,22 +33,26 @@ void HitSystem::updateEntity(Entity& a, double) {
         if (&b == &a) {
             continue;
         }
-        const std::shared_ptr<Hitbox> hb = b.get<Hitbox>();
+        // Looked at without taking shares: this loop visits every pair.
+        const Hitbox* hb = b.peek<Hitbox>();
         if (!hb || hb->hit_group == group ||
             std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
             continue;
         }
-        const std::shared_ptr<Pos> pb = b.get<Pos>();
-        if (!pb || !hb->callback || !ent_map().contains(b.ID)) {
+        const Pos* pb = b.peek<Pos>();
+        if (!pb || !hb->callback) {
             continue;
         }
         const auto r = Collider::collide(
             boxA, Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height));
-        if (!r.isOffset()) {
+        if (!r.isOffset() || !ent_map().contains(b.ID)) {
             continue;
         }
-        hb->callback(a, r.x, r.y);
-        if (!ent_map().contains(a.ID) || a.get<Hitbox>() != ha || a.get<Pos>() != pa) {
+        // Held for the call: the callback may take the hit box off its entity.
+        const std::shared_ptr<Hitbox> hit = b.get<Hitbox>();
+        hit->callback(a, r.x, r.y);
+        if (!ent_map().contains(a.ID) || a.peek<Hitbox>() != ha.get() ||
+            a.peek<Pos>() != pa.get()) {
             return;
         }
     }

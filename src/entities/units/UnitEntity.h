@@ -14,8 +14,7 @@ namespace entities::units {
 
 class UnitEntity : public ecs::Entity {
 public:
-    explicit UnitEntity(std::optional<std::string> name = std::nullopt)
-        : ecs::Entity(std::move(name)) {}
+    using ecs::Entity::Entity;
 
     std::string_view className() const override { return "entities.units.UnitEntity"; }
 
