@@ -177,8 +177,8 @@ TEST(Cartridge, RussianHasAGlyphOfItsOwnForEveryScreenText) {
 
 TEST(Cartridge, NumDrawsTheVersion) {
     const morv::Font& num = font("num");
-    const std::u16string version = u"v0.1.1";
-    expectOwnGlyphs("num", version + u" ");
+    const std::u16string_view version = u"v0.1.1";
+    expectOwnGlyphs("num", u"v0.1.1 ");
     EXPECT_EQ(num.measure(version), (morv::TextSize{24, 6}));
     morv::Bitmap bitmap(24, 6);
     num.drawi(bitmap, version, 0, 0);
