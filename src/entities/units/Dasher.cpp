@@ -15,7 +15,6 @@
 #include "src/ecs/components/Sprite.h"
 #include "src/ecs/components/TilemapCollision.h"
 #include "src/ecs/components/TilemapMob.h"
-#include "src/shared/HitGroup.h"
 
 #include "morv/geom/Vec.h"
 
@@ -36,13 +35,6 @@ constexpr double DASH_SPEED = 250;
 constexpr double DASH_TIME = 0.15;
 constexpr double HEALTH = 25;
 constexpr double BODY_RADIUS = 3;
-constexpr double HITBOX_WIDTH = 6;
-constexpr double HITBOX_HEIGHT = 7;
-constexpr double HITBOX_SHIFT_Y = -4;
-constexpr double BOX_X = -6;
-constexpr double BOX_Y = -10;
-constexpr double BOX_WIDTH = 12;
-constexpr double BOX_HEIGHT = 10;
 // Drawn standing on its position.
 constexpr morv::geom::Vec PIVOT{0.5, 1};
 
@@ -52,10 +44,8 @@ Dasher::Dasher() : UnitEntity("Dasher") {
     add({std::make_shared<Speed>(SPEED), std::make_shared<Direction>(0, 0),
          std::make_shared<Controller>(), std::make_shared<Invader>(),
          std::make_shared<Health>(HEALTH), std::make_shared<TilemapCollision>(BODY_RADIUS),
-         std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
-                                  HITBOX_WIDTH, HITBOX_HEIGHT, 0, HITBOX_SHIFT_Y),
-         std::make_shared<BoundingBox>(BOX_X, BOX_Y, BOX_WIDTH, BOX_HEIGHT),
-         std::make_shared<HealthBar>(), std::make_shared<TilemapMob>(),
+         groundHitbox(), groundBoundingBox(), std::make_shared<HealthBar>(),
+         std::make_shared<TilemapMob>(),
          std::make_shared<Sprite>(SPRITE, std::make_shared<morv::geom::Vec>(PIVOT))});
 
     // A replay adds the attempt's own dash back, long since run out (its speed

@@ -17,7 +17,6 @@
 #include "src/ecs/components/TilemapMob.h"
 #include "src/ecs/components/Update.h"
 #include "src/entities/Bullet.h"
-#include "src/shared/HitGroup.h"
 
 #include "morv/geom/Vec.h"
 
@@ -34,13 +33,6 @@ constexpr const char* SHOT_SOUND = "pew";
 constexpr double SPEED = 40;
 constexpr double HEALTH = 20;
 constexpr double BODY_RADIUS = 3;
-constexpr double HITBOX_WIDTH = 6;
-constexpr double HITBOX_HEIGHT = 7;
-constexpr double HITBOX_SHIFT_Y = -4;
-constexpr double BOX_X = -6;
-constexpr double BOX_Y = -10;
-constexpr double BOX_WIDTH = 12;
-constexpr double BOX_HEIGHT = 10;
 constexpr morv::geom::Vec PIVOT{0.5, 1};
 // Where the gun's muzzle is, from the shooter's position.
 constexpr morv::geom::Vec MUZZLE{3, -10};
@@ -51,10 +43,8 @@ Shooter::Shooter() : UnitEntity("Shooter") {
     add({std::make_shared<Speed>(SPEED), std::make_shared<Direction>(0, 0),
          std::make_shared<Controller>(), std::make_shared<Invader>(),
          std::make_shared<Health>(HEALTH), std::make_shared<TilemapCollision>(BODY_RADIUS),
-         std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
-                                  HITBOX_WIDTH, HITBOX_HEIGHT, 0, HITBOX_SHIFT_Y),
-         std::make_shared<BoundingBox>(BOX_X, BOX_Y, BOX_WIDTH, BOX_HEIGHT),
-         std::make_shared<HealthBar>(), std::make_shared<TilemapMob>(),
+         groundHitbox(), groundBoundingBox(), std::make_shared<HealthBar>(),
+         std::make_shared<TilemapMob>(),
          std::make_shared<Sprite>(SPRITE, std::make_shared<morv::geom::Vec>(PIVOT))});
 }
 

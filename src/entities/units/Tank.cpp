@@ -19,7 +19,6 @@
 #include "src/ecs/components/TilemapMob.h"
 #include "src/ecs/components/Update.h"
 #include "src/entities/TankProjectile.h"
-#include "src/shared/HitGroup.h"
 
 #include "morv/geom/Vec.h"
 
@@ -38,13 +37,6 @@ constexpr double HEALTH = 100;
 // Seconds between two shells.
 constexpr double RELOAD_TIME = 3.0;
 constexpr double BODY_RADIUS = 6;
-constexpr double HITBOX_WIDTH = 6;
-constexpr double HITBOX_HEIGHT = 7;
-constexpr double HITBOX_SHIFT_Y = -4;
-constexpr double BOX_X = -6;
-constexpr double BOX_Y = -10;
-constexpr double BOX_WIDTH = 12;
-constexpr double BOX_HEIGHT = 10;
 constexpr morv::geom::Vec PIVOT{0.5, 0.5};
 // The vertical sprite, unflipped, points the gun up.
 constexpr morv::geom::Vec UNSTEERED_AIM{0, -1};
@@ -55,10 +47,7 @@ Tank::Tank() : UnitEntity("Tank"), cooldown(std::make_shared<Cooldown>(0)) {
     add({std::make_shared<Speed>(SPEED), cooldown, std::make_shared<Direction>(0, 0),
          std::make_shared<Facing>(), std::make_shared<Controller>(true),
          std::make_shared<Invader>(), std::make_shared<Health>(HEALTH),
-         std::make_shared<TilemapCollision>(BODY_RADIUS),
-         std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
-                                  HITBOX_WIDTH, HITBOX_HEIGHT, 0, HITBOX_SHIFT_Y),
-         std::make_shared<BoundingBox>(BOX_X, BOX_Y, BOX_WIDTH, BOX_HEIGHT),
+         std::make_shared<TilemapCollision>(BODY_RADIUS), groundHitbox(), groundBoundingBox(),
          std::make_shared<HealthBar>(), std::make_shared<TilemapMob>(),
          std::make_shared<Sprite>(SPRITE_VER, std::make_shared<morv::geom::Vec>(PIVOT)),
          std::make_shared<DirectSprite>(SPRITE_HOR, SPRITE_VER)});

@@ -6,9 +6,15 @@
 
 #include "src/ecs/Entity.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace ecs::components {
+class BoundingBox;
+class Hitbox;
+} // namespace ecs::components
 
 namespace entities::units {
 
@@ -20,6 +26,12 @@ public:
 
     virtual void action_on() {}
     virtual void action_off() {}
+
+protected:
+    // The body the ram, the shooter and the tank share: hit by the enemy side
+    // in a 6 x 7 box just above the position, drawn within 12 x 10 above it.
+    static std::shared_ptr<ecs::components::Hitbox> groundHitbox();
+    static std::shared_ptr<ecs::components::BoundingBox> groundBoundingBox();
 };
 
 } // namespace entities::units
