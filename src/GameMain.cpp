@@ -97,11 +97,7 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
         if (!ghost) {
             continue;
         }
-        if (const auto play = ghost->get<Play>()) {
-            play->next = 0;
-        }
-        ghost->remove_cls<Dash, Death, Record, Controller, Health, Speed, TilemapCollision,
-                          Collision, BoundingBox, ecs::IntervalSpawn>();
+        rewind_ghost(*ghost);
         ecs_engine->addEntities({ghost});
     }
 
@@ -175,6 +171,14 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
     ecs_engine->addSystems(ecs::systems::LevelSystems::build(parts));
 
     enter = [this] { frameBuffer.fill(1); };
+}
+
+void GameMain::rewind_ghost(ecs::Entity& unit) {
+    if (const auto play = unit.get<Play>()) {
+        play->next = 0;
+    }
+    unit.remove_cls<Dash, Death, Record, Controller, Health, Speed, TilemapCollision, Collision,
+                    BoundingBox, ecs::IntervalSpawn>();
 }
 
 GameMain::~GameMain() {

@@ -57,6 +57,12 @@ public:
     void update(double dt) override;
     void render(morv::FrameBuffer& frameBuffer) override;
 
+    // Readies an earlier attempt's unit to replay in a new level: its replay
+    // rewound to the first frame, and without what would let it be steered,
+    // hurt or killed, collide with walls, be recorded again or keep a dash or
+    // a gun running from where its last replay stopped.
+    static void rewind_ghost(ecs::Entity& unit);
+
     // Ends the level (the exit zones' callback).
     void level_end();
     // Turns the player's recording into a replay and appends the player to

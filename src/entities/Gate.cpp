@@ -84,7 +84,7 @@ Gate::Gate(std::int32_t tx, std::int32_t ty, std::optional<double> health) : tx(
 
 void Gate::onHit(ecs::Entity& other, double, double) {
     const std::shared_ptr<Dash> dash = other.get<Dash>();
-    if (!dash) {
+    if (!dash || dash->ran_out) {
         return;
     }
     // The part of the dash already run; a dash without a duration has run

@@ -22,10 +22,10 @@
 // Header-only: suites that include it link the library `game` and the
 // embedded cartridge.
 
+#include "src/GameMain.h"
 #include "src/MORVConfig.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
-#include "src/ecs/IntervalSpawn.h"
 #include "src/ecs/System.h"
 #include "src/ecs/components/Controller.h"
 #include "src/ecs/components/Health.h"
@@ -146,16 +146,12 @@ public:
         }
     }
 
-    // Registers an earlier attempt's unit as the level does with its ghosts:
-    // without its Controller and its gun, its replay rewound to the start.
+    // Registers an earlier attempt's unit as the level does with its ghosts.
     // Without a player, the last ghost collects the gold.
     template <class T>
     std::shared_ptr<T> ghost(std::shared_ptr<T> unit) {
         lastGhost_ = unit;
-        unit->template remove_cls<ecs::components::Controller, ecs::IntervalSpawn>();
-        if (const auto play = unit->template get<ecs::components::Play>()) {
-            play->next = 0;
-        }
+        GameMain::rewind_ghost(*unit);
         engine.addEntities({unit});
         return unit;
     }

@@ -3,6 +3,10 @@
 // Dash: a short burst of speed in the heading the entity had when the dash was
 // built. Building it already raises the entity's Speed; `cancel` puts the
 // original speed back.
+//
+// A replayed unit gets its attempt's dash back as that attempt left it: a
+// ghost has no Speed, so no dash pass counts it down again, and a gate it
+// strikes reads the time the attempt's strike read.
 
 #include "src/ecs/Component.h"
 #include "src/ecs/components/Direction.h"
@@ -26,6 +30,10 @@ public:
     std::shared_ptr<Speed> spd;
     double total_time;
     double time;
+    // Set when the dash system ends the dash because its time is up, in the
+    // pass before any hit of that frame: a dash that ran out strikes nothing,
+    // also when a replay carries it into that frame's hits.
+    bool ran_out = false;
 };
 
 } // namespace ecs::components

@@ -5,6 +5,12 @@
 // objects, a map of its own); the record keeps no reference to the entity.
 // `updates` is the recording, shared with the Play that replays it; `add` holds
 // values the entity's own code queues during a frame.
+//
+// A replay applies each frame's entry in the middle of that frame, after the
+// movement and hit passes. What a unit does between two frames (its action,
+// from an input handler) meets those passes at the start of the next frame; a
+// replay can only match that by applying it with the entry of the frame that
+// has just ended, so such values are written there (`add_between_frames`).
 
 #include "src/ecs/Component.h"
 #include "src/ecs/ComponentMap.h"
@@ -22,6 +28,14 @@ namespace ecs::components {
 class Record : public ComponentOf<Record, "ecs.components.Record"> {
 public:
     explicit Record(const Entity& entity);
+
+    // Appends the value to the entry recorded last; before the first entry it
+    // is queued in `add` like any value of the frame.
+    void add_between_frames(Update value);
+    // Records a component the entity has just gained between frames as gained
+    // in the entry recorded last, so the next record pass takes it as known;
+    // before the first entry the record pass reports it as usual.
+    void gained_between_frames(const std::shared_ptr<Component>& component);
 
     ComponentMap cur_cmps;
     std::shared_ptr<Recording> updates;

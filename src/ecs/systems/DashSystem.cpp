@@ -22,6 +22,7 @@ void DashSystem::updateEntity(Entity& e, double dt) {
     }
     // A time that is not a number ends the dash instead of holding it forever.
     if (!(d->time > 0)) {
+        d->ran_out = true;
         d->cancel();
         e.remove({d});
         return;

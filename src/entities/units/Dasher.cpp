@@ -9,6 +9,7 @@
 #include "src/ecs/components/HealthBar.h"
 #include "src/ecs/components/Hitbox.h"
 #include "src/ecs/components/Invader.h"
+#include "src/ecs/components/Record.h"
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Sound.h"
 #include "src/ecs/components/Speed.h"
@@ -47,17 +48,6 @@ Dasher::Dasher() : UnitEntity("Dasher") {
          groundHitbox(), groundBoundingBox(), std::make_shared<HealthBar>(),
          std::make_shared<TilemapMob>(),
          std::make_shared<Sprite>(SPRITE, std::make_shared<morv::geom::Vec>(PIVOT))});
-
-    // A replay adds the attempt's own dash back, long since run out (its speed
-    // given back); restarting it makes the ghost charge again, so the charge
-    // still breaks what it broke in the attempt. A fresh dash already holds
-    // these values.
-    when_added<Dash>([](const std::shared_ptr<Dash>& dash) {
-        dash->time = dash->total_time;
-        if (dash->spd) {
-            dash->spd->value = DASH_SPEED;
-        }
-    });
 }
 
 void Dasher::action_on() {
@@ -70,7 +60,15 @@ void Dasher::action_on() {
     if (!dir || !speed || (dir->dx == 0 && dir->dy == 0)) {
         return;
     }
-    add({std::make_shared<Dash>(dir, speed, DASH_SPEED, DASH_TIME)});
+    const auto dash = std::make_shared<Dash>(dir, speed, DASH_SPEED, DASH_TIME);
+    add({dash});
+    // The dash strikes from the next frame's hit pass on, which comes before
+    // the replay's place in a frame: recorded with the frame just ended, a
+    // ghost carries it into that same hit pass, a strike in its first frame
+    // included.
+    if (const std::shared_ptr<Record> record = get<Record>()) {
+        record->gained_between_frames(dash);
+    }
 
     // The sound rides on an entity of its own that lives for one pass, so a
     // replayed ram, whose Dash is recorded but not this entity, dashes silently.

@@ -67,9 +67,10 @@ void Shooter::action_on() {
         engine->addEntities({createBullet()});
     }
     // The recording's own bullet, from the same place, registered only when a
-    // replay reaches this frame.
+    // replay reaches this moment: with the frame just ended, so it flies and
+    // hits in the same frames as this one.
     if (const std::shared_ptr<Record> record = get<Record>()) {
-        record->add.push_back(Update::SPAWN(createBullet()));
+        record->add_between_frames(Update::SPAWN(createBullet()));
     }
 }
 

@@ -75,8 +75,9 @@ void Tank::action_on() {
     if (ecs::Engine* const engine = this->engine()) {
         engine->addEntities({projectile()});
     }
+    // The recording's shell, with the frame just ended, as the shooter's.
     if (const std::shared_ptr<Record> record = get<Record>()) {
-        record->add.push_back(Update::SPAWN(projectile()));
+        record->add_between_frames(Update::SPAWN(projectile()));
     }
 }
 

@@ -26,6 +26,7 @@ using namespace ecs::components;
 using entities::Archer;
 using entities::Arrow;
 using entities::units::Dasher;
+using small_level::bystander;
 using small_level::health;
 using small_level::ram;
 using small_level::SmallLevel;
@@ -56,11 +57,11 @@ TEST_F(ArrowTest, HitsEveryPlayerBoxItOverlaps) {
     SmallLevel level;
     level.add(archers(1, 120, 100));
     auto player = level.player(std::make_shared<Dasher>(), 120, 150);
-    auto ghost = level.ghost(ram(120, 150));
+    auto other = level.add(bystander(120, 150));
     level.sounds();
     ASSERT_TRUE(level.runUntil([&] { return health(*player) < 25; }, 1));
     EXPECT_EQ(health(*player), 24);
-    EXPECT_EQ(health(*ghost), 24);
+    EXPECT_EQ(health(*other), 24);
     EXPECT_EQ(level.sounds(), std::vector<std::string>{"hit1"});
     EXPECT_EQ(level.count("entities.Arrow"), 0u);
 }
@@ -93,7 +94,7 @@ TEST_F(ArrowTest, FliesOverWallsGatesAndKnights) {
     auto knight = std::make_shared<entities::Knight>(std::make_shared<Pos>(120, 76));
     level.add(archers(1, 120, 70));
     level.add({gate, knight});
-    auto player = level.ghost(ram(120, 145));
+    auto player = level.add(bystander(120, 145));
     ASSERT_TRUE(level.runUntil([&] { return health(*player) < 25; }, 1));
     EXPECT_EQ(health(*player), 24);
     EXPECT_EQ(health(*gate), 100);
@@ -106,7 +107,7 @@ TEST_F(ArrowTest, FliesOverWallsGatesAndKnights) {
 TEST_F(ArrowTest, FliesToWhereTheTargetStood) {
     SmallLevel level;
     level.add(archers(1, 120, 100));
-    auto player = level.ghost(ram(150, 140));
+    auto player = level.add(bystander(150, 140));
     level.frame();
     const auto arrows = level.all("entities.Arrow");
     ASSERT_EQ(arrows.size(), 1u);

@@ -8,6 +8,7 @@
 // fresh state (test::SeededState), so their random draws repeat exactly.
 
 #include "src/ecs/Entity.h"
+#include "src/ecs/components/Controller.h"
 #include "src/ecs/components/Health.h"
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Timer.h"
@@ -37,6 +38,14 @@ inline constexpr std::int32_t ROWS = 30;
 inline std::shared_ptr<entities::units::Dasher> ram(double x, double y) {
     auto unit = std::make_shared<entities::units::Dasher>();
     unit->add({std::make_shared<ecs::components::Pos>(x, y)});
+    return unit;
+}
+
+// A ram that nothing steers, as the player's after its attempt but, unlike a
+// ghost, still to be hurt: a second unit of the player's side.
+inline std::shared_ptr<entities::units::Dasher> bystander(double x, double y) {
+    auto unit = ram(x, y);
+    unit->remove_cls<ecs::components::Controller>();
     return unit;
 }
 

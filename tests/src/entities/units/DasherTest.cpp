@@ -110,28 +110,4 @@ TEST_F(DasherTest, NoSecondDashWhileDashing) {
     EXPECT_TRUE(ram->has<Dash>());
 }
 
-// A dash is restarted whenever it is put on the ram, as a replay puts back
-// the attempt's own dash after it ran out: full time, dash speed, and the
-// ram's own speed given back at its end.
-TEST_F(DasherTest, DashRestartsWhenPutBack) {
-    level.hold(ControllerButton::RIGTH);
-    level.frame();
-    level.press(ControllerButton::A);
-    const auto dash = ram->get<Dash>();
-    level.frames(3, 0.1);
-    ASSERT_FALSE(ram->has<Dash>());
-    ASSERT_EQ(ram->get<Speed>()->value, 50);
-
-    ram->add({dash});
-    EXPECT_EQ(dash->time, 0.15);
-    EXPECT_EQ(ram->get<Speed>()->value, 250);
-    EXPECT_EQ(dash->original_speed, 50);
-    const double x0 = at().x;
-    level.frame(0.1);
-    EXPECT_NEAR(at().x - x0, 25, 1e-9);
-    level.frames(2, 0.1);
-    EXPECT_FALSE(ram->has<Dash>());
-    EXPECT_EQ(ram->get<Speed>()->value, 50);
-}
-
 } // namespace

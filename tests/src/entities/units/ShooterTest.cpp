@@ -26,10 +26,14 @@ using morv::input::ControllerButton;
 class ShooterTest : public ::testing::Test {
 protected:
     std::vector<std::shared_ptr<Bullet>> bullets() const { return level.registered<Bullet>(); }
-    // The bullets queued in the shooter's recording and not yet recorded.
+    // The bullets the shooter's recording keeps with the frame just ended.
     std::vector<std::shared_ptr<ecs::Entity>> queued() const {
         std::vector<std::shared_ptr<ecs::Entity>> shots;
-        for (const Update& u : shooter->get<Record>()->add) {
+        const auto record = shooter->get<Record>();
+        if (record->updates->empty() || !record->updates->back()) {
+            return shots;
+        }
+        for (const Update& u : *record->updates->back()) {
             if (const auto* spawn = u.as<Update::SpawnArgs>()) {
                 shots.push_back(spawn->entity);
             }
@@ -98,8 +102,9 @@ TEST_F(ShooterTest, BulletFliesUpAndEndsAtItsRange) {
 }
 
 // Every shot is made twice: the bullet on the screen, and a second one, at the
-// same place with its own sound, kept only in the recording's queue, never
-// registered while the attempt is played.
+// same place with its own sound, kept only in the recording (with the frame
+// before the shot's first flight), never registered while the attempt is
+// played.
 TEST_F(ShooterTest, EveryShotIsKeptForTheReplay) {
     level.frame();
     level.press(ControllerButton::A);

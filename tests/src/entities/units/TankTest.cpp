@@ -133,9 +133,10 @@ TEST_F(TankTest, UnsteeredTankFiresUp) {
 TEST_F(TankTest, EveryShellIsKeptForTheReplay) {
     level.frame();
     ASSERT_TRUE(fires());
-    const auto& queue = tank->get<Record>()->add;
-    ASSERT_EQ(queue.size(), 1u);
-    const auto* spawn = queue.front().as<Update::SpawnArgs>();
+    // Kept with the frame just ended.
+    const auto& entry = tank->get<Record>()->updates->back();
+    ASSERT_TRUE(entry);
+    const auto* spawn = entry->back().as<Update::SpawnArgs>();
     ASSERT_NE(spawn, nullptr);
     const auto kept = std::dynamic_pointer_cast<TankProjectile>(spawn->entity);
     ASSERT_NE(kept, nullptr);

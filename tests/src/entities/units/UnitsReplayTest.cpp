@@ -1,14 +1,17 @@
 // The units' side of the replay: what the recording keeps of their actions
 // and what a ghost does with it, over the level's real recording and replay.
 
+#include "src/GameMain.h"
 #include "src/ecs/IntervalSpawn.h"
 #include "src/ecs/components/Dash.h"
-#include "src/ecs/components/Hitbox.h"
+#include "src/ecs/components/Health.h"
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Record.h"
 #include "src/ecs/components/Update.h"
 #include "src/entities/Bullet.h"
 #include "src/entities/FlyerProjectile.h"
+#include "src/entities/Gate.h"
+#include "src/entities/Gold.h"
 #include "src/entities/TankProjectile.h"
 #include "src/entities/units/Dasher.h"
 #include "src/entities/units/Flyer.h"
@@ -127,9 +130,9 @@ TEST(UnitsReplay, FlyerGunFollowsTheButton) {
     }
 }
 
-// A shot of the shooter or the tank is recorded in the frame after it was
-// fired, as the second projectile; every replay registers that one object in
-// that frame, whole again: at its start, with its sound, flying its range.
+// A shot of the shooter or the tank is recorded, as the second projectile,
+// with the frame before it first flies; every replay registers that one object
+// there, whole again: at its start, with its sound, flying its range.
 TEST(UnitsReplay, RecordedShotsFlyAgainInEveryReplay) {
     struct Case {
         std::string label;
@@ -178,12 +181,12 @@ TEST(UnitsReplay, RecordedShotsFlyAgainInEveryReplay) {
                  }},
                 {5,
                  [&](scenario::ScenarioEngine&) {
-                     // Recorded in the frame of its first flight, off the queue.
+                     // Recorded with the frame before its first flight.
                      const auto record = unit->get<Record>();
                      EXPECT_TRUE(record->add.empty());
-                     const auto& entry = (*record->updates)[4];
+                     const auto& entry = (*record->updates)[3];
                      ASSERT_TRUE(entry);
-                     EXPECT_EQ(entry->front().kind(), Update::Kind::SPAWN);
+                     EXPECT_EQ(entry->back().kind(), Update::Kind::SPAWN);
                  }},
                 {6, release},
             };
@@ -200,10 +203,11 @@ TEST(UnitsReplay, RecordedShotsFlyAgainInEveryReplay) {
             level.ghost(unit);
             std::vector<std::shared_ptr<ecs::Entity>> replayed;
             const auto shots = c.run(level, {}, &replayed);
-            // Registered by the replay after the movement of frame 4, so it is
-            // seen at its start, where the attempt fired it.
+            // Registered by the replay at the end of frame 3, at its start,
+            // where the attempt fired it, so that it flies with the attempt's
+            // from frame 4 on.
             ASSERT_EQ(shots.size(), 1u);
-            EXPECT_EQ(shots.front(), start);
+            EXPECT_EQ(shots.front(), (Shot{3, start.x, start.y}));
             EXPECT_EQ(level.sounds(), std::vector<std::string>{c.sound});
             EXPECT_NE(replayed.front(), shown.front());
             if (kept) {
@@ -215,47 +219,188 @@ TEST(UnitsReplay, RecordedShotsFlyAgainInEveryReplay) {
     }
 }
 
-// The ram's dash is recorded as a component gained and lost; the ghost
-// charges again, so what reacts to a dashing unit (a gate) sees the ghost
-// dash into it as the attempt did.
-TEST(UnitsReplay, GhostRamChargesAgain) {
-    auto ram = std::make_shared<Dasher>();
-    // A stand-in gate across the way, counting the frames in which a dashing
-    // unit touches it.
-    int dashingContacts = 0;
-    const auto gateAcross = [&dashingContacts](scenario::ScenarioEngine& level) {
-        auto gate = level.enemy(100, 170, 60, 10);
-        gate->get<Hitbox>()->callback = [&dashingContacts](ecs::Entity& other, double, double) {
-            if (other.has<Dash>()) {
-                ++dashingContacts;
-            }
-        };
+// A gate across a ram's way, on the cells (14, 10) to (15, 11): its box spans
+// x 112 to 128 and y 80 to 96, and a ram walking up stops with its position at
+// y 100, its hit box then overlapping the gate's.
+struct GateAcross {
+    static std::vector<std::string> collisionRows() {
+        std::vector<std::string> rows = scenario::openRows();
+        for (int row : {10, 11}) {
+            rows[row][14] = '#';
+            rows[row][15] = '#';
+        }
+        return rows;
+    }
+    static constexpr std::int32_t TX = 14;
+    static constexpr std::int32_t TY = 10;
+    // Below this, the ram's hit box (y - 7.5 up to y - 0.5) touches the gate.
+    static constexpr double STRIKE_Y = 103.5;
+};
+
+// What a gate went through in one frame: its health, whether "hit0" played,
+// whether it still stands, how many coins lie about, whether its cells block.
+struct GateFrame {
+    double health;
+    bool hit;
+    bool standing;
+    std::size_t coins;
+    bool blocks;
+    bool operator==(const GateFrame&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const GateFrame& g) {
+    return out << "{health " << g.health << (g.hit ? ", hit" : "")
+               << (g.standing ? ", standing" : ", gone") << ", coins " << g.coins
+               << (g.blocks ? ", blocks}" : ", open}");
+}
+
+// Runs `frames` frames of a level holding the gate, the steps of `script`
+// between them, and logs the gate frame by frame (and every sound heard, when
+// asked).
+std::vector<GateFrame> watchGate(scenario::ScenarioEngine& level,
+                                 const std::shared_ptr<entities::Gate>& gate, const Script& script,
+                                 int frames, std::vector<std::string>* heard = nullptr) {
+    std::vector<GateFrame> log;
+    level.sounds();
+    for (int f = 0; f < frames; ++f) {
+        if (const auto step = script.find(f); step != script.end()) {
+            step->second(level);
+        }
+        level.frame();
+        const auto sounds = level.sounds();
+        if (heard) {
+            heard->insert(heard->end(), sounds.begin(), sounds.end());
+        }
+        log.push_back({gate->get<Health>()->current,
+                       std::count(sounds.begin(), sounds.end(), "hit0") > 0,
+                       gate->engine() == &level.engine, level.registered<entities::Gold>().size(),
+                       level.collision->get(GateAcross::TX, GateAcross::TY) != nullptr});
+    }
+    return log;
+}
+
+std::shared_ptr<entities::Gate> addGate(scenario::ScenarioEngine& level, double health) {
+    return level.add(std::make_shared<entities::Gate>(GateAcross::TX, GateAcross::TY, health));
+}
+
+// A ram walks up at a gate and charges: the run-up decides in which frame of
+// the dash it strikes (1: already touching the gate, 10: the last frame the
+// dash holds, its time just below 0; 11: the dash has run out as the ram
+// reaches the gate). Every replay deals the attempt's damage in the same
+// frames, with "hit0", and breaks the gate, drops its coins and opens its
+// cells where the attempt did; a dash that ran out strikes nothing, in the
+// attempt and in its replays. A ghost charges silently, and its dash leaves
+// the ram's own speed as the attempt left it.
+TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
+    constexpr int FRAMES_RUN = 30;
+    constexpr double WALK_STEP = 50.0 / 60;
+    constexpr double DASH_STEP = 250.0 / 60;
+    struct Case {
+        int strikeFrame; // of the dash; 0 for none
+        double damage;
+        double health;
     };
-    {
-        scenario::ScenarioEngine attempt;
-        gateAcross(attempt);
-        attempt.player(ram, 100, 200);
+    const std::vector<Case> cases = {
+        {1, 10.0 / 9, 100},   {2, 20.0 / 9, 100}, {5, 50.0 / 9, 100}, {9, 10, 100},
+        {10, 100.0 / 9, 100}, {0, 0, 100},        {5, 50.0 / 9, 5}, // breaks it
+    };
+    for (const Case& c : cases) {
+        const int dashFrame = c.strikeFrame == 0 ? 11 : c.strikeFrame;
+        SCOPED_TRACE(testing::Message()
+                     << "strike in dash frame " << c.strikeFrame << ", gate health " << c.health);
+        // Walking in frame 0, charging from frame 1: in dash frame j the hit
+        // pass sees the ram where the previous frames took it.
+        const double startY = GateAcross::STRIKE_Y - 2 + WALK_STEP + DASH_STEP * (dashFrame - 1);
+        auto ram = std::make_shared<Dasher>();
+        std::shared_ptr<Dash> dash;
         const Script script = {
             {0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
-            {3, press},
+            {1,
+             [&](scenario::ScenarioEngine& l) {
+                 press(l);
+                 dash = ram->get<Dash>();
+             }},
+            {2, release},
         };
-        run<Bullet>(attempt, script);
-        attempt.endAttempt(ram);
-    }
-    const int attemptContacts = dashingContacts;
-    ASSERT_GT(attemptContacts, 0);
+        std::vector<GateFrame> attempt;
+        {
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, c.health);
+            level.player(ram, 120, startY);
+            attempt = watchGate(level, gate, script, FRAMES_RUN);
+            level.endAttempt(ram);
+        }
+        std::vector<double> struck;
+        for (std::size_t f = 0; f < attempt.size(); ++f) {
+            if (attempt[f].hit) {
+                struck.push_back(static_cast<double>(f));
+            }
+        }
+        if (c.strikeFrame == 0) {
+            EXPECT_TRUE(struck.empty());
+        } else {
+            ASSERT_EQ(struck, std::vector<double>{static_cast<double>(c.strikeFrame)});
+            EXPECT_NEAR(c.health - attempt[static_cast<std::size_t>(c.strikeFrame)].health,
+                        std::min(c.damage, c.health), 1e-9);
+        }
+        const bool breaks = c.health < c.damage;
+        EXPECT_EQ(attempt.back().standing, !breaks);
+        EXPECT_EQ(attempt.back().coins, breaks ? 5u : 0u);
 
-    for (int replay = 0; replay < 2; ++replay) {
-        SCOPED_TRACE("replay " + std::to_string(replay + 1));
-        dashingContacts = 0;
-        scenario::ScenarioEngine level;
-        gateAcross(level);
-        level.ghost(ram);
-        run<Bullet>(level, {});
-        EXPECT_GT(dashingContacts, 0);
-        EXPECT_NEAR(dashingContacts, attemptContacts, 1);
-        EXPECT_TRUE(level.sounds().empty()); // a ghost dashes silently
+        for (int replay = 0; replay < 2; ++replay) {
+            SCOPED_TRACE("replay " + std::to_string(replay + 1));
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, c.health);
+            level.ghost(ram);
+            std::vector<std::string> heard;
+            EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN, &heard), attempt);
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), "dash"), 0);
+            EXPECT_FALSE(ram->has<Dash>());
+            ASSERT_TRUE(dash);
+            EXPECT_EQ(dash->spd->value, 50);
+        }
     }
+}
+
+// Two attempts break a gate together: the first charge leaves it standing,
+// the second attempt's charge, beside the first one's ghost, breaks it. With
+// both replaying, the gate breaks again in the same frame, with its coins.
+TEST(UnitsReplay, TwoGhostsBreakTheGateTheirAttemptsBrokeTogether) {
+    constexpr int FRAMES_RUN = 30;
+    constexpr double HEALTH = 15;
+    const Script script = {
+        {0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
+        {1, press},
+        {2, release},
+    };
+    // Strikes in the last frame of its dash (11.1) and in its fifth (5.6).
+    const std::vector<double> starts = {140, 121};
+    GameMain::Attempts ghosts;
+    std::vector<GateFrame> second;
+    for (std::size_t a = 0; a < starts.size(); ++a) {
+        auto ram = std::make_shared<Dasher>();
+        scenario::ScenarioEngine level(GateAcross::collisionRows());
+        const auto gate = addGate(level, HEALTH);
+        for (const auto& ghost : ghosts) {
+            level.ghost(ghost);
+        }
+        level.player(ram, 120, starts[a]);
+        second = watchGate(level, gate, script, FRAMES_RUN);
+        level.endAttempt(ram);
+        ghosts.push_back(ram);
+        if (a == 0) {
+            ASSERT_TRUE(second.back().standing);
+        }
+    }
+    ASSERT_FALSE(second.back().standing);
+    ASSERT_EQ(second.back().coins, 5u);
+
+    scenario::ScenarioEngine level(GateAcross::collisionRows());
+    const auto gate = addGate(level, HEALTH);
+    for (const auto& ghost : ghosts) {
+        level.ghost(ghost);
+    }
+    EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN), second);
 }
 
 } // namespace
