@@ -184,12 +184,13 @@ std::string describe(const morv::State& screen) {
     out << test::screenName(screen);
     if (const auto* level = dynamic_cast<const GameMain*>(&screen)) {
         out << ' ' << level->map_name << ' '
-            << (level->player ? level->player->className() : "without a player")
-            << ", attempts " << level->prev_recorded->size() << ", money " << level->data->money;
+            << (level->player ? level->player->className() : "without a player") << ", attempts "
+            << level->prev_recorded->size() << ", money " << level->data->money;
     } else if (const auto* shop = dynamic_cast<const Shop*>(&screen)) {
-        out << ' ' << shop->game->map_name << (shop->go_next ? " for the next map" : " after a death")
-            << ", attempts " << shop->game->prev_recorded->size() << ", money "
-            << shop->game->data->money << ", known";
+        out << ' ' << shop->game->map_name
+            << (shop->go_next ? " for the next map" : " after a death") << ", attempts "
+            << shop->game->prev_recorded->size() << ", money " << shop->game->data->money
+            << ", known";
         for (const std::string& unit : shop->game->data->known_units) {
             out << ' ' << unit;
         }
@@ -295,10 +296,10 @@ TEST(ScriptedPlayThrough, FromStartUpToBattleTwiceAlike) {
     ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(FRAMES));
 
     // The ghost of the first attempt, frame for frame: behind the shop from
-    // its first recorded frame, again from the first once the second
-    // attempt's level was built (the shop's level ran on meanwhile), and in
-    // the second attempt from where the shop's level had taken it, to the
-    // end of the recording.
+    // its first recorded frame; standing where it was once the second
+    // attempt's level had taken it over (the shop's level still ran under
+    // the iris); in the second attempt from its first frame to the end of the
+    // recording.
     const std::vector<std::pair<double, double>>& attempt = first.attempt;
     ASSERT_GT(attempt.size(), 600u);
     const auto before = static_cast<std::size_t>(first.rewoundAfter);
@@ -307,8 +308,9 @@ TEST(ScriptedPlayThrough, FromStartUpToBattleTwiceAlike) {
     ASSERT_GT(after, 0u);
     ASSERT_EQ(first.shopGhost.size(), before + after);
     EXPECT_EQ(slice(first.shopGhost, 0, before), slice(attempt, 0, before));
-    EXPECT_EQ(slice(first.shopGhost, before, before + after), slice(attempt, 0, after));
-    EXPECT_EQ(first.secondGhost, slice(attempt, after, attempt.size()));
+    const std::vector<std::pair<double, double>> standing(after, first.shopGhost[before - 1]);
+    EXPECT_EQ(slice(first.shopGhost, before, before + after), standing);
+    EXPECT_EQ(first.secondGhost, attempt);
     const Play again = play();
     EXPECT_EQ(again.screens, first.screens);
     EXPECT_EQ(again.attempt, first.attempt);

@@ -65,7 +65,11 @@ PlaySystem::PlaySystem() : UpdateSystem(classes<Play>()) {}
 
 void PlaySystem::updateEntity(Entity& e, double) {
     const auto play = e.get<Play>();
-    if (!play) {
+    // A replay runs in the engine that registered the entity last: a newer
+    // level that took the unit over replays it from its start, and an older
+    // one still updated meanwhile (the outgoing screen under the iris) leaves
+    // it where it stands instead of running its recording ahead.
+    if (!play || e.engine() != engine()) {
         return;
     }
     // Held here: what the entry does may take the Play off the entity or

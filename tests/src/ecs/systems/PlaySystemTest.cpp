@@ -168,6 +168,32 @@ TEST(PlaySystem, SpawnRegistersWithItsEngine) {
     EXPECT_EQ(before->visited, std::vector<std::int32_t>{shot->ID});
 }
 
+// A unit replayed in two levels at once (the outgoing one still runs under
+// the iris) replays only in the one that registered it last, from wherever
+// that one rewound it; the older one leaves it standing.
+TEST(PlaySystem, ReplaysOnlyInTheEngineThatRegisteredItLast) {
+    Replayed older;
+    older.record({Update::POS(1, 0)});
+    older.record({Update::POS(2, 0)});
+    older.record({Update::POS(3, 0)});
+    older.frame();
+    ASSERT_EQ(older.pos->x, 1);
+
+    ecs::Engine newer;
+    newer.addSystems({std::make_shared<ecs::systems::PlaySystem>()});
+    older.play->next = 0;
+    newer.addEntities({older.ghost});
+    older.frame();
+    older.frame();
+    EXPECT_EQ(older.play->next, 0);
+    EXPECT_EQ(older.pos->x, 1);
+    newer.update(1.0 / 60);
+    EXPECT_EQ(older.play->next, 1);
+    EXPECT_EQ(older.pos->x, 1);
+    newer.update(1.0 / 60);
+    EXPECT_EQ(older.pos->x, 2);
+}
+
 // What an entry runs may change the recording it came from (here it grows
 // past its capacity) or take the Play off; the entry still finishes.
 TEST(PlaySystem, EntryMayChangeItsRecording) {
