@@ -68,9 +68,11 @@ std::u16string decimal(std::int32_t value) {
 template <class F>
 auto whileAlive(const std::shared_ptr<GameMain*>& self, F f) {
     return [alive = std::weak_ptr<GameMain*>(self), f = std::move(f)](auto&&... args) {
-        if (const std::shared_ptr<GameMain*> level = alive.lock()) {
-            const std::shared_ptr<GameMain> held = (*level)->weak_from_this().lock();
-            f(**level, std::forward<decltype(args)>(args)...);
+        const std::shared_ptr<GameMain*> level = alive.lock();
+        // Null while the level is being destroyed: it is gone already.
+        const std::shared_ptr<GameMain> held = level ? (*level)->weak_from_this().lock() : nullptr;
+        if (held) {
+            f(*held, std::forward<decltype(args)>(args)...);
         }
     };
 }
