@@ -89,14 +89,17 @@ TEST_F(HitSystemTest, OnlyAcrossGroupsInHits) {
 TEST_F(HitSystemTest, TouchingBoxesHit) {
     auto bullet = box(HitGroup::PLAYER, {HitGroup::ENEMY}, 0, 0);
     auto knight = box(HitGroup::ENEMY, {}, 10, 0);
-    auto far = box(HitGroup::ENEMY, {}, std::nextafter(10.0, 20.0), 20);
+    // Just beyond touching, to the right and below.
+    auto right = box(HitGroup::ENEMY, {}, std::nextafter(10.0, 20.0), 0);
+    auto below = box(HitGroup::ENEMY, {}, 0, std::nextafter(10.0, 20.0));
     engine.update(0.1);
     ASSERT_EQ(hitLog.size(), 1u);
     EXPECT_EQ(hitLog[0].hit, knight->ID);
     EXPECT_EQ(hitLog[0].ox, 0);
     EXPECT_EQ(hitLog[0].oy, 0);
     (void)bullet;
-    (void)far;
+    (void)right;
+    (void)below;
 }
 
 TEST_F(HitSystemTest, ShiftMovesTheBox) {

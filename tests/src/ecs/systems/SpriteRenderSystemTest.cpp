@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -82,23 +83,22 @@ TEST(SpriteRenderSystem, NothingToDrawLeavesPictureAndScroll) {
     EXPECT_EQ(fb.scrollX, 1);
 }
 
-// A sprite that cannot be drawn raises its error, and the scroll is still put back.
-TEST(SpriteRenderSystem, ScrollRestoredWhenDrawingFails) {
-    auto empty = std::make_shared<morv::Sprite>("empty", 0, 1);
-    empty->add_animation("x", 0, 0, 0);
-    auto system = std::make_shared<SpriteRenderSystem>(spriteMap({empty}));
-    ecs::Engine engine;
-    engine.addSystems({system});
-    auto e = std::make_shared<ecs::Entity>();
-    e->add({std::make_shared<Pos>(1, 1), std::make_shared<SpriteRender>(),
-            std::make_shared<Sprite>("empty")});
-    engine.addEntities({e});
-    morv::FrameBuffer fb(2, 2);
-    fb.scrollY = -7;
-    try {
-        engine.render(fb);
-    } catch (...) {
+// A picture whose every write fails: drawing into it raises an error.
+class FailingPicture : public morv::FrameBuffer {
+public:
+    using FrameBuffer::FrameBuffer;
+    morv::Bitmap& seti(int32_t, int32_t, int32_t, bool) override {
+        throw std::runtime_error("write failed");
     }
+};
+
+// Drawing that fails passes its error on, and the scroll is still put back.
+TEST(SpriteRenderSystem, ScrollRestoredWhenDrawingFails) {
+    Overlay overlay;
+    overlay.add(1, 8); // drawn at (1, 1) through the scroll
+    FailingPicture fb(2, 2);
+    fb.scrollY = -7;
+    EXPECT_THROW(overlay.engine.render(fb), std::runtime_error);
     EXPECT_EQ(fb.scrollY, -7);
 }
 
