@@ -10,6 +10,7 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Record.h"
 #include "src/ecs/systems/TilemapRenderSystem.h"
+#include "src/entities/Gold.h"
 #include "src/entities/units/Dasher.h"
 #include "src/entities/units/Flyer.h"
 #include "src/shared/Utils.h"
@@ -219,10 +220,16 @@ TEST_F(GameMainAttemptsTest, TheShopTakesOverTwoSecondsAfterTheDeath) {
     ram->add({std::make_shared<Damage>(1000)});
     consoleFrames(1);
     ASSERT_TRUE(game->show_dead);
-    consoleFrames(60 * 2 - 6);
-    EXPECT_EQ(console->state(), game);
-
-    consoleFrames(10);
+    // The frame of death starts the two seconds on the level's timeline,
+    // which compares its clock before adding the frame's time: 120 steps of
+    // 1/60 s add up to a hair under two seconds, so the 122nd frame after the
+    // death hands over.
+    int after = 0;
+    while (console->state() == game && after < 3 * 60) {
+        consoleFrames(1);
+        ++after;
+    }
+    EXPECT_EQ(after, 122);
     const auto transition = std::dynamic_pointer_cast<Transition>(console->state());
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(transition->from, game);
@@ -237,8 +244,46 @@ TEST_F(GameMainAttemptsTest, TheShopTakesOverTwoSecondsAfterTheDeath) {
     EXPECT_FALSE(shop->game->show_dead);
     EXPECT_EQ(shop->game->follow, ram);
 
-    consoleFrames(60 * 2);
-    EXPECT_EQ(console->state(), shop);
+    // The iris closes over the level and opens on the shop: each half is a
+    // span of 0.75 s that ends at the step that finds it run, its 46th.
+    int irisFrames = 0;
+    while (console->state() != shop && irisFrames < 3 * 60) {
+        consoleFrames(1);
+        ++irisFrames;
+    }
+    EXPECT_EQ(irisFrames, 2 * 46);
+}
+
+// Gold on its way when the player dies still reaches it and counts in the two
+// seconds before the shop; once the shop's level has taken the unit over as a
+// ghost, gold that reaches it counts no more.
+TEST_F(GameMainAttemptsTest, GoldAfterTheDeathCountsUntilTheShopTakesOver) {
+    auto ram = std::make_shared<Dasher>();
+    const auto game = level("intro", ram);
+    console->setState(game);
+    consoleFrames(1);
+    game->ecs_engine->addEntities({std::make_shared<entities::Gold>(10, ram.get())});
+    ram->add({std::make_shared<Damage>(1000)});
+    consoleFrames(1);
+    ASSERT_TRUE(game->show_dead);
+    ASSERT_EQ(data->money, 0);
+    int after = 0;
+    while (console->state() == game && after < 3 * 60) {
+        consoleFrames(1);
+        ++after;
+    }
+    EXPECT_TRUE(ofClass(*game, "entities.Gold").empty());
+    EXPECT_EQ(data->money, 10);
+
+    const auto transition = std::dynamic_pointer_cast<Transition>(console->state());
+    ASSERT_NE(transition, nullptr);
+    const auto shop = std::dynamic_pointer_cast<Shop>(transition->to);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->game->follow, ram);
+    shop->game->ecs_engine->addEntities({std::make_shared<entities::Gold>(10, ram.get())});
+    consoleFrames(4 * 60);
+    EXPECT_TRUE(ofClass(*shop->game, "entities.Gold").empty());
+    EXPECT_EQ(data->money, 10);
 }
 
 TEST_F(GameMainAttemptsTest, AFlyerThatDiedFiringDoesNotFireFromTheFirstFrameOfItsReplay) {

@@ -30,6 +30,7 @@
 
 #include "morv/Font.h"
 #include "morv/FrameBuffer.h"
+#include "morv/RNG.h"
 #include "morv/Rom.h"
 #include "morv/Tilemap.h"
 #include "morv/input/ControllerButton.h"
@@ -99,6 +100,25 @@ TEST_F(GameMainTest, TheIntroMapsLayersObjectsAndPlayerAsTheLevelKeepsThem) {
     EXPECT_EQ(marks.front()->get<Sprite>()->sprite, "sp_current");
     posOf(*ram)->y = 500;
     EXPECT_EQ(posOf(*marks.front())->y, 500);
+}
+
+// "battle" has four spawn points in a row; the player starts on the one the
+// level's draw picks, the draw's share of the list in the map's order, the
+// centre of that Spawn object.
+TEST_F(GameMainTest, ThePlayerStartsOnTheSpawnPointItsDrawPicks) {
+    struct Case {
+        double draw;
+        double x;
+    };
+    for (const Case& c : {Case{0, 44}, Case{0.2499, 44}, Case{0.25, 116}, Case{0.5, 164},
+                          Case{0.75, 212}, Case{0.9999, 212}}) {
+        SCOPED_TRACE(c.draw);
+        morv::RNG::rnd = [draw = c.draw] { return draw; };
+        auto unit = std::make_shared<Dasher>();
+        const auto game = level("battle", unit);
+        EXPECT_EQ(posOf(*unit)->x, c.x);
+        EXPECT_EQ(posOf(*unit)->y, 468);
+    }
 }
 
 TEST_F(GameMainTest, TheCameraHoldsTheFollowedEntityAtItsScreenPlaceWithinTheMap) {

@@ -7,11 +7,14 @@
 #include "src/entities/Gate.h"
 #include "src/entities/Knight.h"
 #include "src/entities/units/Dasher.h"
+#include "src/entities/units/Shooter.h"
 #include "src/shared/ParticlesData.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
 
 #include "kit/Random.h"
+
+#include "morv/input/ControllerButton.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,8 @@ using namespace ecs::components;
 using entities::Archer;
 using entities::Arrow;
 using entities::units::Dasher;
+using entities::units::Shooter;
+using morv::input::ControllerButton;
 using small_level::bystander;
 using small_level::health;
 using small_level::ram;
@@ -78,6 +83,29 @@ TEST_F(ArrowTest, SeveralArrowsInOneFrameDealOne) {
     EXPECT_EQ(health(*player), 24);
     EXPECT_EQ(level.sounds(), std::vector<std::string>{"hit1"});
     EXPECT_EQ(level.count("entities.Arrow"), 0u);
+}
+
+// A bullet is a box of the player's group: an arrow that meets it is spent on
+// it with "hit1", and the bullet, which has no health to lose, flies on to
+// hit the enemy behind.
+TEST_F(ArrowTest, BulletMeetingAnArrowStopsItAndFliesOn) {
+    SmallLevel level;
+    level.player(std::make_shared<Shooter>(), 120, 200);
+    // Down the bullet's line (it leaves at (123, 190), 2.5 px a frame up); the
+    // two meet after 4 frames, at y 180.
+    auto arrow = std::make_shared<Arrow>(*at(123, 190 - 10 - 4 * 100.0 / 60), *at(123, 300));
+    auto enemy = level.enemy(123, 165, 10, 10, 50);
+    level.frame();
+    level.add({arrow});
+    level.press(ControllerButton::A);
+    level.sounds();
+    ASSERT_EQ(level.count("entities.Bullet"), 1u);
+    const auto bullet = level.all("entities.Bullet").front();
+    ASSERT_TRUE(level.runUntil([&] { return arrow->engine() == nullptr; }, 0.1));
+    EXPECT_EQ(level.sounds(), (std::vector<std::string>{"pew", "hit1"}));
+    EXPECT_EQ(bullet->engine(), &level.engine);
+    ASSERT_TRUE(level.runUntil([&] { return bullet->engine() == nullptr; }, 0.3));
+    EXPECT_EQ(health(*enemy), 45);
 }
 
 // An arrow has no tile-map collision and hits only PLAYER boxes: it flies
