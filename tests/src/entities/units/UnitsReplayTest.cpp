@@ -362,6 +362,59 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
     }
 }
 
+// The shots of the shooter, the tank and the flyer damage a gate in the same
+// frames in every replay as in the attempt, a shot that hits in its first
+// frame included, and break it in the same frame.
+TEST(UnitsReplay, ShotsHitTheGateInTheFramesOfTheirAttempt) {
+    constexpr int FRAMES_RUN = 50;
+    const auto tap = [](int at) {
+        return std::pair{at, std::function<void(scenario::ScenarioEngine&)>(press)};
+    };
+    const auto lift = [](int at) {
+        return std::pair{at, std::function<void(scenario::ScenarioEngine&)>(release)};
+    };
+    struct Case {
+        std::string label;
+        std::function<std::shared_ptr<UnitEntity>()> make;
+        double x, y;
+        Script script;
+    };
+    const std::vector<Case> cases = {
+        // The muzzle lies inside the gate's box: the shot hits as it leaves.
+        {"shooter at the gate", [] { return std::make_shared<Shooter>(); }, 120, 104,
+         Script{tap(1), lift(2), tap(11), lift(12), tap(21), lift(22)}},
+        {"shooter below the gate", [] { return std::make_shared<Shooter>(); }, 120, 130,
+         Script{tap(1), lift(2), tap(11), lift(12), tap(21), lift(22)}},
+        // Faces up after a step toward the gate, then fires one shell.
+        {"tank", [] { return std::make_shared<Tank>(); }, 120, 104,
+         Script{{0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
+                {2, [](scenario::ScenarioEngine& l) { l.center(); }},
+                tap(3),
+                lift(4)}},
+        {"flyer", [] { return std::make_shared<Flyer>(); }, 116, 130, Script{tap(1), lift(40)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto unit = c.make();
+        std::vector<GateFrame> attempt;
+        {
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, 12);
+            level.player(unit, c.x, c.y);
+            attempt = watchGate(level, gate, c.script, FRAMES_RUN);
+            level.endAttempt(unit);
+        }
+        ASSERT_FALSE(attempt.back().standing) << attempt.back();
+        for (int replay = 0; replay < 2; ++replay) {
+            SCOPED_TRACE("replay " + std::to_string(replay + 1));
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, 12);
+            level.ghost(unit);
+            EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN), attempt);
+        }
+    }
+}
+
 // Two attempts break a gate together: the first charge leaves it standing,
 // the second attempt's charge, beside the first one's ghost, breaks it. With
 // both replaying, the gate breaks again in the same frame, with its coins.
