@@ -2,7 +2,7 @@
 
 #include "kit/Error.h"
 
-#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace kit {
@@ -10,13 +10,27 @@ namespace kit {
 namespace {
 
 WindowAttributes checked(WindowAttributes attributes) {
-    if (attributes.width <= 0 || attributes.width > WindowAttributes::MAX_SIZE ||
-        attributes.height <= 0 || attributes.height > WindowAttributes::MAX_SIZE) {
+    using A = WindowAttributes;
+    if (!A::sizeInRange(attributes.width) || !A::sizeInRange(attributes.height)) {
         throw Error("Invalid window size " + std::to_string(attributes.width) + "x" +
                     std::to_string(attributes.height));
     }
-    if (!(attributes.frameRate > 0) || !std::isfinite(attributes.frameRate)) {
-        throw Error("Invalid frame rate " + std::to_string(attributes.frameRate));
+    if (!A::frameRateInRange(attributes.frameRate)) {
+        // %g: 1e-300 must not read "0.000000".
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", attributes.frameRate);
+        throw Error(std::string("Invalid frame rate ") + text);
+    }
+    if ((attributes.x && !A::positionInRange(*attributes.x)) ||
+        (attributes.y && !A::positionInRange(*attributes.y))) {
+        throw Error("Invalid window position " + std::to_string(attributes.x.value_or(0)) + "," +
+                    std::to_string(attributes.y.value_or(0)));
+    }
+    if (!A::antialiasingInRange(attributes.context.antialiasing) ||
+        !A::colorDepthInRange(attributes.context.colorDepth)) {
+        throw Error("Invalid rendering context: antialiasing " +
+                    std::to_string(attributes.context.antialiasing) + ", colour depth " +
+                    std::to_string(attributes.context.colorDepth));
     }
     return attributes;
 }

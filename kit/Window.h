@@ -14,8 +14,8 @@ class Application;
 
 class Window {
 public:
-    // Made by Application::createWindow. Raises kit::Error for a size or a
-    // frame rate of 0 or less.
+    // Made by Application::createWindow. Raises kit::Error for an attribute
+    // outside its range (WindowAttributes).
     Window(Application& application, WindowAttributes attributes);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -34,21 +34,12 @@ bool parseInt(std::string_view text, long long& out) {
     return true;
 }
 
-SetResult setInt(int& field, std::string_view text) {
-    long long value = 0;
-    if (!parseInt(text, value) || value < INT32_MIN || value > INT32_MAX) {
-        return SetResult::MALFORMED;
-    }
-    field = static_cast<int>(value);
-    return SetResult::OK;
-}
-
-SetResult setSize(int& field, std::string_view text) {
+SetResult setBounded(int& field, std::string_view text, bool (*inRange)(long long)) {
     long long value = 0;
     if (!parseInt(text, value)) {
         return SetResult::MALFORMED;
     }
-    if (value <= 0 || value > WindowAttributes::MAX_SIZE) {
+    if (!inRange(value)) {
         return SetResult::OUT_OF_RANGE;
     }
     field = static_cast<int>(value);
@@ -57,7 +48,7 @@ SetResult setSize(int& field, std::string_view text) {
 
 SetResult setPosition(std::optional<int>& field, std::string_view text) {
     int value = 0;
-    const SetResult result = setInt(value, text);
+    const SetResult result = setBounded(value, text, WindowAttributes::positionInRange);
     if (result == SetResult::OK) {
         field = value;
     }
@@ -76,11 +67,12 @@ SetResult setColor(std::uint32_t& field, std::string_view text) {
 SetResult setFrameRate(double& field, std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
+    if (text.empty() || end != text.data() + text.size() || std::isnan(value) ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
         return SetResult::MALFORMED;
     }
-    if (value <= 0) {
+    // Beyond a double's range either way (1e400, 1e-400) is a number still.
+    if (error == std::errc::result_out_of_range || !WindowAttributes::frameRateInRange(value)) {
         return SetResult::OUT_OF_RANGE;
     }
     field = value;
@@ -112,7 +104,7 @@ SetResult WindowAttributes::set(std::string_view name, std::string_view value) {
     if (name == "fullscreen")
         return setBool(fullscreen, value);
     if (name == "height")
-        return setSize(height, value);
+        return setBounded(height, value, sizeInRange);
     if (name == "hidden")
         return setBool(hidden, value);
     if (name == "maximized")
@@ -126,17 +118,17 @@ SetResult WindowAttributes::set(std::string_view name, std::string_view value) {
         return SetResult::OK;
     }
     if (name == "width")
-        return setSize(width, value);
+        return setBounded(width, value, sizeInRange);
     if (name == "x")
         return setPosition(x, value);
     if (name == "y")
         return setPosition(y, value);
     if (name == "antialiasing")
-        return setInt(context.antialiasing, value);
+        return setBounded(context.antialiasing, value, antialiasingInRange);
     if (name == "background")
         return setColor(context.background, value);
     if (name == "colorDepth")
-        return setInt(context.colorDepth, value);
+        return setBounded(context.colorDepth, value, colorDepthInRange);
     if (name == "depth")
         return setBool(context.depth, value);
     if (name == "hardware")

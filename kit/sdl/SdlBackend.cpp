@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace kit::sdl {
 
@@ -26,6 +27,48 @@ namespace {
 // Events handled at the start of a frame at most, so that a flood of input
 // cannot hold frames back.
 constexpr int MAX_EVENTS_PER_TURN = 256;
+
+// SDL's drivers that draw where nobody sees it.
+bool offScreen(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Starts SDL's video. Unless the user names a driver (SDL_VIDEODRIVER), only
+// drivers that show a window are tried: SDL would otherwise settle for its
+// off-screen one where no display answers, and the game would run unseen.
+// The reasons are the backend's own: after a failed start SDL 2.26 leaves
+// its error text overwritten.
+void startVideo() {
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        chosen != nullptr && *chosen != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw Error(std::string("Cannot open the window: the video driver \"") + chosen +
+                        "\" (SDL_VIDEODRIVER) is not available");
+        }
+        return;
+    }
+    std::string drivers;
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        if (const char* driver = SDL_GetVideoDriver(i); driver != nullptr && !offScreen(driver)) {
+            if (!drivers.empty()) {
+                drivers += ',';
+                tried += ", ";
+            }
+            drivers += driver;
+            tried += driver;
+        }
+    }
+    if (drivers.empty()) {
+        throw Error("Cannot open the window: SDL has no video driver for a display");
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        throw Error("Cannot open the window: no display (tried " + tried + ")");
+    }
+}
 
 } // namespace
 
@@ -63,9 +106,7 @@ void SdlBackend::openWindow(Window& window) {
         throw Error("The SDL backend has a window already");
     }
     if (!videoStarted_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw Error(std::string("Cannot open the window: ") + SDL_GetError());
-        }
+        startVideo();
         videoStarted_ = true;
     }
     video_ = std::make_unique<SdlVideo>(window.attributes());

@@ -27,7 +27,8 @@ public:
 
     int getTimer() override;
     // Starts SDL's video and game pads and opens the window; raises kit::Error
-    // when there is no display.
+    // when there is no display, unless SDL_VIDEODRIVER names a driver, which
+    // is used as it is (the off-screen ones included).
     void openWindow(Window& window) override;
     int exec(Application& application) override;
     void lockAudio() override;

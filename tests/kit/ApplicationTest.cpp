@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +100,39 @@ TEST(Application, RefusesAWindowOfNoSizeAndALoopWithoutWindow) {
     attributes.width = 10;
     attributes.frameRate = 0;
     EXPECT_THROW(app.createWindow(attributes), kit::Error);
+    EXPECT_EQ(app.window(), nullptr);
+}
+
+// Attributes given in code, not through the parser, are held to the same
+// ranges: the loop never divides by a frame rate it cannot keep.
+TEST(Application, RefusesAWindowWithAnAttributeOutOfRange) {
+    HeadlessBackend backend;
+    Application app;
+    const std::vector<std::pair<std::string, void (*)(kit::WindowAttributes&)>> faults{
+        {"Invalid frame rate 1e-300", [](kit::WindowAttributes& a) { a.frameRate = 1e-300; }},
+        {"Invalid frame rate 0.001", [](kit::WindowAttributes& a) { a.frameRate = 0.001; }},
+        {"Invalid frame rate nan", [](kit::WindowAttributes& a) { a.frameRate = std::nan(""); }},
+        {"Invalid frame rate inf",
+         [](kit::WindowAttributes& a) { a.frameRate = std::numeric_limits<double>::infinity(); }},
+        {"Invalid frame rate 1e+06", [](kit::WindowAttributes& a) { a.frameRate = 1e6; }},
+        {"Invalid window size 20000x600", [](kit::WindowAttributes& a) { a.width = 20000; }},
+        {"Invalid window position 536805376,0", [](kit::WindowAttributes& a) { a.x = 0x1FFF0000; }},
+        {"Invalid window position 0,-40000", [](kit::WindowAttributes& a) { a.y = -40000; }},
+        {"Invalid rendering context: antialiasing -1, colour depth 32",
+         [](kit::WindowAttributes& a) { a.context.antialiasing = -1; }},
+        {"Invalid rendering context: antialiasing 0, colour depth 0",
+         [](kit::WindowAttributes& a) { a.context.colorDepth = 0; }},
+    };
+    for (const auto& [message, fault] : faults) {
+        kit::WindowAttributes attributes;
+        fault(attributes);
+        try {
+            app.createWindow(attributes);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const kit::Error& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
     EXPECT_EQ(app.window(), nullptr);
 }
 

@@ -6,7 +6,9 @@
 // checks the events that arrive; it ends with exit code 3 when everything was
 // as expected. In
 // "message-box" mode, run without a display, the error box falls back to
-// standard error.
+// standard error. In "frames" mode, run without a display but with a video
+// driver chosen (SDL_VIDEODRIVER), the window opens on that driver and a few
+// frames run: a choice of the user's is honoured, an off-screen one too.
 
 #include "kit/Application.h"
 #include "kit/Bitmap.h"
@@ -223,6 +225,26 @@ int runWindow(const std::string& screenshot) {
     finish(WINDOW_CLOSED);
 }
 
+int runFrames() {
+    kit::sdl::SdlBackend backend;
+    kit::Application app;
+    kit::WindowAttributes attributes;
+    attributes.title = "kit smoke";
+    kit::Stage& stage = app.createWindow(attributes).stage();
+    int frames = 0;
+    stage.addEventListener(kit::Event::ENTER_FRAME, [&](const kit::Event&) {
+        if (++frames == 10) {
+            const char* driver = std::getenv("SDL_VIDEODRIVER");
+            std::printf("smoke: %d frames on the video driver %s\n", frames,
+                        driver != nullptr ? driver : "SDL chose");
+            finish(0);
+        }
+    });
+    app.preloader().load();
+    app.exec();
+    finish(WINDOW_CLOSED);
+}
+
 int runMessageBox() {
     kit::sdl::SdlBackend backend;
     kit::System::showMessageBox("Error", "kit smoke message");
@@ -241,11 +263,15 @@ int main(int argc, char** argv) {
         if (mode == "message-box") {
             return runMessageBox();
         }
+        if (mode == "frames") {
+            return runFrames();
+        }
     } catch (const kit::Error& error) {
         std::fprintf(stderr, "smoke: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: %s window SCREENSHOT.png [--window-NAME=VALUE...] | message-box\n",
-                 argv[0]);
+    std::fprintf(
+        stderr, "usage: %s window SCREENSHOT.png [--window-NAME=VALUE...] | message-box | frames\n",
+        argv[0]);
     return 2;
 }

@@ -19,6 +19,14 @@
 #   program.sh error-text PROGRAM TEXT
 #       Without a display the message box falls back to standard error:
 #       "Error: TEXT", and status 255.
+#   program.sh no-display PROGRAM unset|silent
+#       Without a display, DISPLAY unset or naming one where no X server
+#       listens, and no video driver chosen (SDL_VIDEODRIVER unset), the
+#       window cannot open: "Error: Cannot open the window: ..." on standard
+#       error, and status 255.
+#   program.sh menu PROGRAM CHECKER OUT_DIR ARGUMENT...
+#       Started with window attributes out of range, the program traces each
+#       ARGUMENT as ignored ("out of range") and still reaches the title menu.
 set -u
 mode="$1"
 shift
@@ -39,6 +47,24 @@ find_window() {
         fi
         sleep 0.1
     done
+    return 1
+}
+
+# Inside the display: waits up to 20 s for the window at X,Y to show SCREEN
+# (checker, out), keeping the shot.
+shows() {
+    local screen="$1"
+    for _ in $(seq 1 40); do
+        import -window root "$out/$screen.png"
+        if "$checker" "$out/$screen.png" "$X" "$Y" "$out/$screen-reference.png" "$screen" \
+            >"$out/$screen.log" 2>&1; then
+            echo "program: the window shows $screen"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "program: the window never showed $screen" >&2
+    cat "$out/$screen.log" >&2
     return 1
 }
 
@@ -107,22 +133,6 @@ play-inside)
     fi
     eval "$(xdotool getwindowgeometry --shell "$id")"
     status=0
-    # Waits up to 20 s for the window to show SCREEN, keeping the shot.
-    shows() {
-        local screen="$1"
-        for _ in $(seq 1 40); do
-            import -window root "$out/$screen.png"
-            if "$checker" "$out/$screen.png" "$X" "$Y" "$out/$screen-reference.png" "$screen" \
-                >"$out/$screen.log" 2>&1; then
-                echo "program: the window shows $screen"
-                return 0
-            fi
-            sleep 0.5
-        done
-        echo "program: the window never showed $screen" >&2
-        cat "$out/$screen.log" >&2
-        return 1
-    }
     type_key() {
         xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
         xdotool keydown "$1" sleep 0.1 keyup "$1"
@@ -197,8 +207,70 @@ error-text)
         exit 1
     fi
     ;;
+no-display)
+    program="$1" display="$2"
+    environment=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+    if [[ "$display" == silent ]]; then
+        # A display number that no X server holds (no lock file, no socket).
+        n=99
+        while [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]]; do
+            n=$((n + 1))
+        done
+        environment+=("DISPLAY=:$n")
+    fi
+    errors="$(mktemp)"
+    trap 'rm -f "$errors"' EXIT
+    env "${environment[@]}" timeout -k 5 30 "$program" 2>"$errors"
+    code=$?
+    cat "$errors"
+    if [[ "$code" -ne 255 ]]; then
+        echo "program: ended with status $code, expected 255" >&2
+        exit 1
+    fi
+    if ! grep -q '^Error: Cannot open the window: .' "$errors"; then
+        echo "program: no line \"Error: Cannot open the window: ...\" on standard error" >&2
+        exit 1
+    fi
+    ;;
+menu-inside)
+    program="$1" checker="$2" out="$3"
+    shift 3
+    "$program" "$@" >"$out/stdout.txt" &
+    pid=$!
+    id="$(find_window Skarnel)"
+    if [[ -z "$id" ]]; then
+        echo "program: no window titled Skarnel" >&2
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid"
+        exit 1
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    status=0
+    shows menu || status=1
+    kill -TERM "$pid"
+    wait "$pid"
+    code=$?
+    cat "$out/stdout.txt"
+    if [[ "$code" -ne 0 ]]; then
+        echo "program: ended with status $code after its window closed, expected 0" >&2
+        status=1
+    fi
+    for argument in "$@"; do
+        if ! grep -qF ": Ignored argument \"$argument\": out of range" "$out/stdout.txt"; then
+            echo "program: no trace line ignoring \"$argument\" as out of range" >&2
+            status=1
+        fi
+    done
+    exit "$status"
+    ;;
+menu)
+    program="$1" checker="$2" out="$3"
+    shift 3
+    mkdir -p "$out"
+    timeout -k 5 120 "$xvfb" "$0" menu-inside "$program" "$checker" "$out" "$@"
+    ;;
 *)
-    echo "usage: program.sh splash|play|error-box|error-text ..." >&2
+    echo "usage: program.sh splash|play|error-box|error-text|no-display|menu ..." >&2
     exit 2
     ;;
 esac
