@@ -238,7 +238,8 @@ struct GateAcross {
 };
 
 // What a gate went through in one frame: its health, whether "hit0" played,
-// whether it still stands, how many coins lie about, whether its cells block.
+// whether it still stands, how many coins it has dropped (where they go is
+// random), whether its cells block.
 struct GateFrame {
     double health;
     bool hit;
@@ -261,19 +262,23 @@ std::vector<GateFrame> watchGate(scenario::ScenarioEngine& level,
                                  const std::shared_ptr<entities::Gate>& gate, const Script& script,
                                  int frames, std::vector<std::string>* heard = nullptr) {
     std::vector<GateFrame> log;
+    std::set<std::int32_t> coins;
     level.sounds();
     for (int f = 0; f < frames; ++f) {
         if (const auto step = script.find(f); step != script.end()) {
             step->second(level);
         }
         level.frame();
+        for (const auto& coin : level.registered<entities::Gold>()) {
+            coins.insert(coin->ID);
+        }
         const auto sounds = level.sounds();
         if (heard) {
             heard->insert(heard->end(), sounds.begin(), sounds.end());
         }
         log.push_back({gate->get<Health>()->current,
                        std::count(sounds.begin(), sounds.end(), "hit0") > 0,
-                       gate->engine() == &level.engine, level.registered<entities::Gold>().size(),
+                       gate->engine() == &level.engine, coins.size(),
                        level.collision->get(GateAcross::TX, GateAcross::TY) != nullptr});
     }
     return log;
