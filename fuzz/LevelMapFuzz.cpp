@@ -45,6 +45,8 @@ void check(const LevelMap& level, int32_t numTiles) {
     size_t spawns = 0;
     for (const MapObject& o : level.objects) {
         if (o.type == MapObject::Type::GATE) {
+            require(o.tx >= 0 && o.ty >= 0 && o.tx + 1 < LevelMap::MAX_SIDE &&
+                    o.ty + 1 < LevelMap::MAX_SIDE);
             for (const auto& [name, layer] : level.named_tilemaps) {
                 require(layer->inBounds(o.tx, o.ty) && layer->inBounds(o.tx + 1, o.ty + 1));
             }

@@ -1,7 +1,8 @@
 // level_map_fuzz_seeds DIR: writes the shipped level maps into DIR as seeds
 // for level_map_fuzz, and maps written here that start the fuzzer where
-// hostile maps go: values nested to the reader's limit and far beyond it, and
-// a layer that claims far more cells than its data holds.
+// hostile maps go: values nested to the reader's limit and far beyond it, a
+// gate on a map without tile layers, and a layer that claims far more cells
+// than its data holds.
 
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
         {"deepest.tmj", mapWith(nested(57, "\"battle\""), nested(57, "30"))},
         {"deep_next.tmj", mapWith(nested(100000, ""), "30")},
         {"deep_health.tmj", mapWith("\"battle\"", nested(100000, "30"))},
+        {"gate_without_layers.tmj",
+         R"({"layers": [{"type": "objectgroup", "objects": [{"type": "Gate", "x": 8, "y": 8,
+             "width": 16, "height": 16}]}]})"},
         {"claimed_cells.tmj",
          R"({"layers": [{"type": "tilelayer", "name": "collision", "width": 65536,
              "height": 65536, "data": "AQAAAA=="}]})"},

@@ -148,8 +148,8 @@ private:
             _map.tilemaps.push_back(tilemap);
         }
         _map.named_tilemaps[name] = tilemap;
-        _narrowest = std::min(_narrowest, width);
-        _lowest = std::min(_lowest, height);
+        _narrowest = std::min<int64_t>(_narrowest, width);
+        _lowest = std::min<int64_t>(_lowest, height);
         _layers.push_back(std::move(tilemap));
     }
 
@@ -224,27 +224,30 @@ private:
     }
 
     // The gate's opening rewrites its 2 x 2 cells in the layers by name: all
-    // four must lie inside every tile layer. Checked in doubles, so that a
+    // four must lie inside every tile layer, and inside the largest layer
+    // there may be on a map without any. Checked in doubles, so that a
     // position beyond 32 bits is refused before it is converted; against the
     // narrowest and lowest layer first, so that the layers are only walked to
     // name the one a gate leaves.
     void checkGates() {
         for (const PendingGate& gate : _gates) {
-            const auto inside = [&](int32_t columns, int32_t rows) {
+            const auto inside = [&](int64_t columns, int64_t rows) {
                 return gate.tx >= 0 && gate.tx + 1 < columns && gate.ty >= 0 && gate.ty + 1 < rows;
             };
             if (!inside(_narrowest, _lowest)) {
+                const RecordReader r(_source,
+                                     *gate.group + "object " + std::to_string(gate.number) + ": ");
+                const std::string cells = "the gate's 2 x 2 cells from (" + number(gate.tx) + ", " +
+                                          number(gate.ty) + ")";
                 for (const auto& layer : _layers) {
                     if (!inside(layer->hTiles(), layer->vTiles())) {
-                        RecordReader(_source,
-                                     *gate.group + "object " + std::to_string(gate.number) + ": ")
-                            .fail("the gate's 2 x 2 cells from (" + number(gate.tx) + ", " +
-                                  number(gate.ty) + ") leave layer \"" +
-                                  RecordReader::printable(*layer->name) + "\" of " +
-                                  std::to_string(layer->hTiles()) + " x " +
-                                  std::to_string(layer->vTiles()) + " tiles");
+                        r.fail(cells + " leave layer \"" + RecordReader::printable(*layer->name) +
+                               "\" of " + std::to_string(layer->hTiles()) + " x " +
+                               std::to_string(layer->vTiles()) + " tiles");
                     }
                 }
+                r.fail(cells + " lie beyond the " + std::to_string(LevelMap::MAX_SIDE) + " x " +
+                       std::to_string(LevelMap::MAX_SIDE) + " tiles a map may have");
             }
             _map.objects[gate.object].tx = static_cast<int32_t>(gate.tx);
             _map.objects[gate.object].ty = static_cast<int32_t>(gate.ty);
@@ -257,9 +260,9 @@ private:
     LevelMap _map;
     // Every tile layer in file order, those of a repeated name too.
     std::vector<std::shared_ptr<morv::Tilemap>> _layers;
-    // The fewest columns and rows of any tile layer.
-    int32_t _narrowest = INT32_MAX;
-    int32_t _lowest = INT32_MAX;
+    // The fewest columns and rows of any tile layer, and of the largest there may be.
+    int64_t _narrowest = LevelMap::MAX_SIDE;
+    int64_t _lowest = LevelMap::MAX_SIDE;
     std::vector<PendingGate> _gates;
 };
 

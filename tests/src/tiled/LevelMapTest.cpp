@@ -284,6 +284,10 @@ TEST(LevelMapTest, AMapWithoutACollisionLayerHasNothingSolid) {
     EXPECT_EQ(names(level.tilemaps), (std::vector<std::string>{"ground"}));
     EXPECT_EQ(types(level), (std::vector<Type>{Type::SPAWN, Type::GATE}));
     EXPECT_TRUE(parse(map({})).named_tilemaps.empty());
+    const LevelMap bare = parse(map({objectGroup({object("Gate", 65520, 8, 16, 16)})}));
+    ASSERT_EQ(bare.objects.size(), 1u);
+    EXPECT_EQ(bare.objects[0].tx, 8190);
+    EXPECT_EQ(bare.objects[0].ty, 1);
 }
 
 std::string nested(size_t levels, const std::string& inner = "") {
@@ -452,6 +456,13 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
               objectGroup({object("Gate", 16, 0, 16, 16)}),
               tileLayer("over", 3, 4, std::vector<uint32_t>(12, 0))}),
          obj + "the gate's 2 x 2 cells from (2, 0) leave layer \"over\" of 3 x 4 tiles"},
+        // Without a tile layer, within the largest layer there may be.
+        {map({objectGroup({object("Gate", 1e300, 0, 16, 16)})}),
+         obj + "the gate's 2 x 2 cells from (1.25e+299, 0) lie beyond the 65536 x 65536 tiles a "
+               "map may have"},
+        {map({objectGroup({object("Gate", 0, 524280, 16, 16)})}),
+         obj + "the gate's 2 x 2 cells from (0, 65535) lie beyond the 65536 x 65536 tiles a map "
+               "may have"},
         // Each gate under its own group and number, the group named or not.
         {map({collision, objectGroup({object("Gate", 0, 0, 16, 16)}),
               R"({"type": "objectgroup", "objects": [)" + object("Archer", 0, 0) + ", " +
