@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the level's map reader as a map block, over a tile
-// set of the cartridge's size. Its own errors (morv::Error) are the expected
-// outcome of bad input; anything else that escapes, a sanitizer report, a leak,
-// an allocation past the fuzzer's limit, or a map read without error that the
-// level could not use, is a bug.
+// set of the cartridge's size. scripts/test runs it on inputs up to 1 MiB, so
+// that it reaches nesting far deeper than the reader allows, with the
+// dictionary LevelMapFuzz.dict of the map's keys and tokens. Its own errors
+// (morv::Error) are the expected outcome of bad input; anything else that
+// escapes, a sanitizer report, a leak, an allocation past the fuzzer's limit,
+// or a map read without error that the level could not use, is a bug.
 
 #include "morv/Error.h"
 #include "morv/Tilemap.h"
@@ -28,7 +30,6 @@ void require(bool condition) {
 
 // What the level relies on in a map read without error.
 void check(const LevelMap& level, int32_t numTiles) {
-    require(level.named_tilemaps.contains("collision"));
     for (const auto& layer : level.tilemaps) {
         require(layer->name != "collision" && !layer->wrapX && !layer->wrapY);
     }
@@ -44,6 +45,8 @@ void check(const LevelMap& level, int32_t numTiles) {
     size_t spawns = 0;
     for (const MapObject& o : level.objects) {
         if (o.type == MapObject::Type::GATE) {
+            require(o.tx >= 0 && o.ty >= 0 && o.tx + 1 < LevelMap::MAX_SIDE &&
+                    o.ty + 1 < LevelMap::MAX_SIDE);
             for (const auto& [name, layer] : level.named_tilemaps) {
                 require(layer->inBounds(o.tx, o.ty) && layer->inBounds(o.tx + 1, o.ty + 1));
             }

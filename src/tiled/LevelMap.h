@@ -9,14 +9,18 @@
 // the map property "next" names the following map.
 //
 // Reading has no state: every tile map it makes belongs to the caller. A map
-// the level could not use raises a morv::Error naming the map block before
-// anything is returned; invalid JSON and invalid base64 raise the text of the
-// JSON library and of the base64 decoder.
+// the level could not use raises a morv::Error naming the map block, and where
+// it can the layer and object, before anything is returned; invalid JSON and
+// invalid base64 raise the text of the JSON library and of the base64 decoder
+// after that name. The map is outside data: its nesting is checked before it
+// is parsed, no value of it is copied, and nothing is allocated for a layer
+// before its data is known to hold its cells.
 
 #include "morv/Error.h"
 #include "morv/geom/Vec.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +66,10 @@ public:
     // Reads the bytes of a map block over the given tile set.
     static LevelMap parse(const std::string& map_name, std::span<const uint8_t> bytes,
                           const std::shared_ptr<morv::Tileset>& tiles);
+    // Reads the bytes of a map file, for the tools: its errors begin with the
+    // file's path instead of the block's name.
+    static LevelMap parseFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                              const std::shared_ptr<morv::Tileset>& tiles);
 
     // The error "<map_name>.tmj: <what>", for whatever else makes a map unusable.
     static morv::Error error(const std::string& map_name, const std::string& what);
@@ -75,13 +83,14 @@ public:
     // The tile layers to draw, in file order: all but "collision". Each is
     // named after its layer and does not wrap.
     std::vector<std::shared_ptr<morv::Tilemap>> tilemaps;
-    // Every tile layer by name ("collision" among them, always present); of
-    // two layers of one name the later one.
+    // Every tile layer by name ("collision" among them when the map has it:
+    // without it nothing is solid); of two layers of one name the later one.
     std::map<std::string, std::shared_ptr<morv::Tilemap>> named_tilemaps;
     // The centres of the "Spawn" objects, in file order.
     std::vector<morv::geom::Vec> spawn_points;
     // Every object of a known type, in file order; the level builds an entity
-    // for each but the spawns. Objects of other types are left out with the
-    // trace line "Unknown object: " and their type.
+    // for each but the spawns. Objects of other types are left out, their
+    // other keys unread, with the trace line "Unknown object: " and their type
+    // (control characters and backslashes escaped as in C).
     std::vector<MapObject> objects;
 };

@@ -31,8 +31,9 @@ const nlohmann::json* Tiled::getTiledProp(const nlohmann::json& props, const nlo
     return nullptr;
 }
 
-nlohmann::json Tiled::getTiledPropVal(const nlohmann::json& props, const nlohmann::json& name,
-                                      const nlohmann::json& def) {
+const nlohmann::json& Tiled::getTiledPropVal(const nlohmann::json& props,
+                                             const nlohmann::json& name,
+                                             const nlohmann::json& def) {
     const nlohmann::json* record = getTiledProp(props, name);
     return record != nullptr ? field(*record, "value") : def;
 }

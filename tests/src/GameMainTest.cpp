@@ -299,6 +299,26 @@ TEST_F(UnusableMapTest, APlayerWithoutASpawnIsAnErrorBeforeAnythingChanges) {
     EXPECT_EQ(ghost->get<Play>()->next, 0);
 }
 
+// A map without the layer "collision": nothing in it is solid, not even its edges.
+class OpenMapTest : public LevelFixture {
+protected:
+    OpenMapTest()
+        : LevelFixture(withMap(
+              "open", test::tiled::map({
+                          test::tiled::tileLayer("ground", 4, 4, std::vector<uint32_t>(16, 1)),
+                          test::tiled::objectGroup({test::tiled::object("Spawn", 16, 16)}),
+                      }))) {}
+};
+
+TEST_F(OpenMapTest, UnitsWalkOffTheMapWithoutALayerCollision) {
+    auto ram = std::make_shared<Dasher>();
+    const auto game = level("open", ram);
+    EXPECT_FALSE(game->named_tilemaps.contains("collision"));
+    pad().press(ControllerButton::UP);
+    frames(*game, 120);
+    EXPECT_LT(posOf(*ram)->y, -16);
+}
+
 TEST_F(GameMainTest, EarlierAttemptsRejoinRewoundAndStripped) {
     auto flyer = std::make_shared<entities::units::Flyer>();
     const auto first = level("intro", flyer);

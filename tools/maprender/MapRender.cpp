@@ -1,6 +1,5 @@
 #include "tools/maprender/MapRender.h"
 
-#include "morv/Arith.h"
 #include "morv/Error.h"
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
@@ -54,20 +53,47 @@ void drawLayer(Picture& picture, const morv::Tilemap& layer, const TileSheet& sh
     }
 }
 
+// A coordinate of the map as a pixel column or row of a picture `size`
+// pixels long, clipped to `margin` pixels beyond either end: what lies further
+// out would not be seen either, and pixels up to `margin` away from the result
+// are counted without overflow.
+int clipped(double v, int size, int margin) {
+    if (std::isnan(v)) {
+        return -margin;
+    }
+    return static_cast<int>(std::clamp(std::floor(v), -static_cast<double>(margin),
+                                       static_cast<double>(size) + margin - 1));
+}
+
+// The outline of the pixels from (left, top) to (right, bottom), both included.
+void outline(Picture& picture, double left, double top, double right, double bottom, Rgba colour) {
+    const int l = clipped(left, picture.width(), 1);
+    const int t = clipped(top, picture.height(), 1);
+    const int r = clipped(right, picture.width(), 1);
+    const int b = clipped(bottom, picture.height(), 1);
+    picture.frame(l, t, r - l + 1, b - t + 1, colour);
+}
+
 void drawObject(Picture& picture, const MapObject& object) {
     const Rgba colour = objectColour(object.type);
-    const int x = morv::floorToInt(object.x);
-    const int y = morv::floorToInt(object.y);
-    const int w = morv::toInt(std::round(object.width));
-    const int h = morv::toInt(std::round(object.height));
+    const double x = std::floor(object.x);
+    const double y = std::floor(object.y);
+    const double w = std::round(object.width);
+    const double h = std::round(object.height);
     if (w > 0 && h > 0) {
-        picture.frame(x, y, w, h, colour);
-        picture.frame(x + 1, y + 1, w - 2, h - 2, {colour.r, colour.g, colour.b, 96});
+        outline(picture, x, y, x + w - 1, y + h - 1, colour);
+        if (w > 2 && h > 2) {
+            outline(picture, x + 1, y + 1, x + w - 2, y + h - 2,
+                    {colour.r, colour.g, colour.b, 96});
+        }
         return;
     }
+    // A cross two pixels to each side of its centre.
+    const int cx = clipped(x, picture.width(), 3);
+    const int cy = clipped(y, picture.height(), 3);
     for (int d = -2; d <= 2; ++d) {
-        picture.blend(x + d, y, colour);
-        picture.blend(x, y + d, colour);
+        picture.blend(cx + d, cy, colour);
+        picture.blend(cx, cy + d, colour);
     }
 }
 
@@ -93,8 +119,10 @@ TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::pat
 
 Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
                           const RenderOptions& options) {
-    const LevelMap level = LevelMap::parse(map.name, map.bytes, tilesetOf(sheet));
-    const std::shared_ptr<morv::Tilemap>& collision = level.named_tilemaps.at("collision");
+    const LevelMap level = LevelMap::parseFile(map.file, map.bytes, tilesetOf(sheet));
+    if (level.named_tilemaps.empty()) {
+        throw morv::Error(map.file.string() + ": no tile layer to draw");
+    }
     int64_t width = 0;
     int64_t height = 0;
     for (const auto& [name, layer] : level.named_tilemaps) {
@@ -106,15 +134,16 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
         height = std::max<int64_t>(height, layer->pixelHeight());
     }
     if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
-        throw morv::Error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels is too large");
+        throw morv::Error(map.file.string() + ": a picture of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels is too large");
     }
     Picture picture(static_cast<int>(width), static_cast<int>(height), BACKGROUND);
     for (const auto& layer : level.tilemaps) {
         drawLayer(picture, *layer, sheet, false);
     }
-    if (options.collision) {
-        drawLayer(picture, *collision, sheet, true);
+    const auto collision = level.named_tilemaps.find("collision");
+    if (options.collision && collision != level.named_tilemaps.end()) {
+        drawLayer(picture, *collision->second, sheet, true);
     }
     if (options.objects) {
         for (const MapObject& object : level.objects) {

@@ -2,10 +2,11 @@
 
 // Draws a Tiled map the way the level shows it, as the level's own reader
 // reads it: the drawn tile layers in file order over the level's black, the
-// layer "collision" left out unless asked for (then as a red tint over the
-// solid cells, above the other layers), and the rectangle of each object the
-// level knows outlined in a colour of its type (a point object as a small
-// cross).
+// layer "collision" left out unless asked for (then, when the map has one, as
+// a red tint over the solid cells, above the other layers), and the rectangle
+// of each object the level knows outlined in a colour of its type (a point
+// object as a small cross), clipped to the picture however far out it lies.
+// Every error names the map file.
 
 #include "tools/maprender/Picture.h"
 #include "tools/maprender/TileSheet.h"

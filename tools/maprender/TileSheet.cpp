@@ -1,6 +1,8 @@
 #include "tools/maprender/TileSheet.h"
 
 #include "morv/Error.h"
+#include "morv/tools/JsonNesting.h"
+#include "src/tiled/Tiled.h"
 #include "tools/pack/FileBytes.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,11 @@ TileSheet TileSheet::read(const std::filesystem::path& tsj) {
 
 TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& tsj) {
     const std::string where = tsj.string();
+    try {
+        morv::tools::JsonNesting::check(json, Tiled::MAX_NESTING);
+    } catch (const morv::Error& e) {
+        throw morv::Error(where + ": " + e.what());
+    }
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(json);

@@ -1,6 +1,8 @@
 #include "tools/maprender/TiledMap.h"
 
 #include "morv/Error.h"
+#include "morv/tools/JsonNesting.h"
+#include "src/tiled/Tiled.h"
 #include "tools/pack/FileBytes.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,11 @@ TiledMap TiledMap::read(const std::filesystem::path& file) {
 
 TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& file) {
     const std::string where = file.string();
+    try {
+        morv::tools::JsonNesting::check(text, Tiled::MAX_NESTING);
+    } catch (const morv::Error& e) {
+        throw morv::Error(where + ": " + e.what());
+    }
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
@@ -24,7 +31,7 @@ TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& fil
         throw morv::Error(where + ": expected a Tiled map object");
     }
     TiledMap map;
-    map.name = file.stem().string();
+    map.file = file;
     map.bytes.assign(text.begin(), text.end());
     const auto tilesets = root.find("tilesets");
     if (tilesets != root.end()) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// A Tiled JSON map file (.tmj) as the renderer takes it: the map name and
+// A Tiled JSON map file (.tmj) as the renderer takes it: the file and its
 // bytes, which the level's own reader reads (src/tiled/LevelMap.h), and the
 // tile sets the file names, through which the renderer finds the pictures of
-// its tiles. Text that is not a JSON object is an error naming the file.
+// its tiles. Text that is not a JSON object, or nests deeper than a Tiled
+// file may, is an error naming the file.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,8 +19,8 @@ public:
     static TiledMap read(const std::filesystem::path& file);
     static TiledMap parse(std::string_view json, const std::filesystem::path& file);
 
-    // The file's name without its extension, as the cartridge names the map.
-    std::string name;
+    // The file as it was named; every error about the map names it so.
+    std::filesystem::path file;
     std::vector<uint8_t> bytes;
     // Each tile set's "source" as written, relative to the map's folder; empty
     // for a tile set embedded in the map.

@@ -55,7 +55,13 @@ int main(int argc, char** argv) {
     try {
         const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
         const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
-        maprender::MapRender::render(map, sheet, options).scaled(scale).write(outFile);
+        const maprender::Picture picture = maprender::MapRender::render(map, sheet, options);
+        // The picture of a large map takes a gigabyte: at scale 1 it is written as drawn.
+        if (scale == 1) {
+            picture.write(outFile);
+        } else {
+            picture.scaled(scale).write(outFile);
+        }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "maprender: out of memory\n");
         return 1;

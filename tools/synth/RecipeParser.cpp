@@ -5,6 +5,7 @@
 #include "tools/synth/Recipe.h"
 
 #include "morv/Error.h"
+#include "morv/tools/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,10 @@ namespace tools::synth {
 namespace {
 
 using nlohmann::json;
+
+// A recipe nests 5 levels deep (its pairs of a curve in its layers); deeper
+// text is refused before it is parsed, since values are printed recursively.
+constexpr size_t MAX_NESTING = 16;
 
 std::string show(double v) {
     std::ostringstream out;
@@ -209,6 +214,7 @@ Layer parseLayer(const json& value, const std::string& path, const Recipe& recip
 } // namespace
 
 Recipe parseRecipe(std::string_view text) {
+    morv::tools::JsonNesting::check(text, MAX_NESTING);
     json root;
     try {
         root = json::parse(text);

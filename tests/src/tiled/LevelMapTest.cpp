@@ -258,12 +258,75 @@ TEST(LevelMapTest, SpawnPointsInFileOrder) {
 
 TEST(LevelMapTest, AnUnknownObjectIsTracedAndSkippedAndReadingGoesOn) {
     const test::TraceCapture traces;
-    const LevelMap level = parse(withObjects(
-        {object("Tree", 0, 0), object("archer", 0, 0), object("", 0, 0), object("Archer", 1, 2)}));
-    EXPECT_EQ(traces.lines(), (std::vector<std::string>{"src/GameMain:129: Unknown object: Tree",
-                                                        "src/GameMain:129: Unknown object: archer",
-                                                        "src/GameMain:129: Unknown object: "}));
+    const LevelMap level = parse(withObjects({
+        object("Tree", 0, 0),
+        object("archer", 0, 0),
+        object("", 0, 0),
+        // Nothing but its type is read: keys that a known object would need may be missing.
+        R"({"type": "Rock", "x": "left"})",
+        // Control characters from the map reach the terminal escaped.
+        object(R"(\u001b[2J\u009b31m\\\n\u007f)", 0, 0),
+        object("Archer", 1, 2),
+    }));
+    EXPECT_EQ(
+        traces.lines(),
+        (std::vector<std::string>{
+            "src/GameMain:129: Unknown object: Tree", "src/GameMain:129: Unknown object: archer",
+            "src/GameMain:129: Unknown object: ", "src/GameMain:129: Unknown object: Rock",
+            R"(src/GameMain:129: Unknown object: \x1b[2J\u009b31m\\\n\x7f)"}));
     EXPECT_EQ(types(level), (std::vector<Type>{Type::ARCHER}));
+}
+
+TEST(LevelMapTest, AMapWithoutACollisionLayerHasNothingSolid) {
+    const LevelMap level = parse(map({tileLayer("ground", 2, 2, {1, 2, 0, 0}),
+                                      objectGroup({object("Spawn", 4, 4), object("Gate", 0, 0)})}));
+    EXPECT_FALSE(level.named_tilemaps.contains("collision"));
+    EXPECT_EQ(names(level.tilemaps), (std::vector<std::string>{"ground"}));
+    EXPECT_EQ(types(level), (std::vector<Type>{Type::SPAWN, Type::GATE}));
+    EXPECT_TRUE(parse(map({})).named_tilemaps.empty());
+    const LevelMap bare = parse(map({objectGroup({object("Gate", 65520, 8, 16, 16)})}));
+    ASSERT_EQ(bare.objects.size(), 1u);
+    EXPECT_EQ(bare.objects[0].tx, 8190);
+    EXPECT_EQ(bare.objects[0].ty, 1);
+}
+
+std::string nested(size_t levels, const std::string& inner = "") {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+TEST(LevelMapTest, AMapNestedDeeperThanAnyMapNeedsIsRefusedBeforeItIsParsed) {
+    // The map's property value sits 3 levels deep, a gate's 7 levels deep.
+    const auto next = [](const std::string& value) {
+        return R"({"properties": [{"name": "next", "value": )" + value + R"(}], "layers": []})";
+    };
+    const auto health = [](const std::string& value) {
+        return withObjects(
+            {object("Gate", 0, 0, 16, 16,
+                    R"("properties": [{"name": "health", "value": )" + value + "}]")});
+    };
+    // The error names the bracket that opens level 65 of the value starting at the first "[[".
+    const auto tooDeep = [](const std::string& text, size_t valueDepth) {
+        return "m.tmj: JSON nested deeper than 64 levels at line 1, column " +
+               std::to_string(text.find("[[") + (64 - valueDepth) + 1);
+    };
+    const struct {
+        std::string map;
+        std::string error;
+    } cases[] = {
+        {next(nested(61, R"("battle")")), "m.tmj: the property \"next\" must be a text"},
+        {next(nested(62, R"("battle")")), tooDeep(next(nested(62, R"("battle")")), 3)},
+        {health(nested(57, "30")),
+         "m.tmj: layer \"objects\": object 1: the property \"health\" must be a number"},
+        {health(nested(58, "30")), tooDeep(health(nested(58, "30")), 7)},
+        // As deep as maps made to exhaust the stack, and unbalanced.
+        {next(nested(10000)), tooDeep(next(nested(10000)), 3)},
+        {next(nested(200000)), tooDeep(next(nested(200000)), 3)},
+        {health(nested(200000, "30")), tooDeep(health(nested(200000, "30")), 7)},
+        {health(std::string(200000, '[')), tooDeep(health(std::string(200000, '[')), 7)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::errorOf([&] { parse(c.map); }), c.error) << c.map.substr(0, 120);
+    }
 }
 
 TEST(LevelMapTest, ReadsTheCartridgesBlockOverItsTileSet) {
@@ -312,11 +375,11 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
         std::string error;
     } cases[] = {
         // Text the JSON library or the base64 decoder refuses keeps their message.
-        {R"({"layers": [)", jsonError(R"({"layers": [)")},
-        {"\xff", jsonError("\xff")},
-        {R"({"a": 1e400})", jsonError(R"({"a": 1e400})")},
-        {layerWith(bad + R"("AA*A")"), "Invalid base64 character at position 2"},
-        {layerWith(bad + R"("AAA")"), "Invalid base64 length 3: not a multiple of 4"},
+        {R"({"layers": [)", "m.tmj: " + jsonError(R"({"layers": [)")},
+        {"\xff", "m.tmj: " + jsonError("\xff")},
+        {R"({"a": 1e400})", "m.tmj: " + jsonError(R"({"a": 1e400})")},
+        {layerWith(bad + R"("AA*A")"), layer + "Invalid base64 character at position 2"},
+        {layerWith(bad + R"("AAA")"), layer + "Invalid base64 length 3: not a multiple of 4"},
         // The map and its layers.
         {"[]", "m.tmj: expected a Tiled map, a JSON object"},
         {"{}", "m.tmj: \"layers\" is missing"},
@@ -324,10 +387,6 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
         {R"({"layers": [3]})", "m.tmj: layer 1: expected a layer record"},
         {R"({"layers": [{"name": "collision"}]})", "m.tmj: layer 1: \"type\" is missing"},
         {R"({"layers": [{"type": 1}]})", "m.tmj: layer 1: \"type\" must be a text"},
-        {map({}), "m.tmj: no tile layer \"collision\""},
-        {map({tileLayer("Collision", 1, 1, {0}), R"({"type": "objectgroup", "name": "collision",
-             "objects": []})"}),
-         "m.tmj: no tile layer \"collision\""},
         {R"({"layers": [{"type": "tilelayer", "name": 5}]})",
          "m.tmj: layer 1: \"name\" must be a text"},
         {withObjects({}, R"("properties": {"next": "a"})"),
@@ -374,7 +433,7 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
          obj + "\"x\" must be a number"},
         {objectWith(R"("type": "Archer", "x": 1, "y": 0, "width": 0)"),
          obj + "\"height\" is missing"},
-        {objectWith(R"("type": "Tree", "x": 1, "y": null, "width": 0, "height": 0)"),
+        {objectWith(R"("type": "End", "x": 1, "y": null, "width": 0, "height": 0)"),
          obj + "\"y\" must be a number"},
         {withObjects({object("Archer", 1.7e308, 0, 1.7e308, 0)}),
          obj + "its centre is not a finite number"},
@@ -397,6 +456,22 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
               objectGroup({object("Gate", 16, 0, 16, 16)}),
               tileLayer("over", 3, 4, std::vector<uint32_t>(12, 0))}),
          obj + "the gate's 2 x 2 cells from (2, 0) leave layer \"over\" of 3 x 4 tiles"},
+        // Without a tile layer, within the largest layer there may be.
+        {map({objectGroup({object("Gate", 1e300, 0, 16, 16)})}),
+         obj + "the gate's 2 x 2 cells from (1.25e+299, 0) lie beyond the 65536 x 65536 tiles a "
+               "map may have"},
+        {map({objectGroup({object("Gate", 0, 524280, 16, 16)})}),
+         obj + "the gate's 2 x 2 cells from (0, 65535) lie beyond the 65536 x 65536 tiles a map "
+               "may have"},
+        // Each gate under its own group and number, the group named or not.
+        {map({collision, objectGroup({object("Gate", 0, 0, 16, 16)}),
+              R"({"type": "objectgroup", "objects": [)" + object("Archer", 0, 0) + ", " +
+                  object("Gate", 8, 0, 16, 16) + "]}"}),
+         "m.tmj: layer 3: object 2: the gate's 2 x 2 cells from (1, 0) leave layer \"collision\" "
+         "of 2 x 2 tiles"},
+        // Names from the map with control characters in them are shown escaped.
+        {map({tileLayer(R"(\u001b[31m)", 1, 1, {30})}),
+         R"(m.tmj: layer "\x1b[31m": cell (0, 0) holds gid 30, beyond the 29 tiles of "tiles")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(test::errorOf([&] { parse(c.map); }), c.error) << c.map;

@@ -34,13 +34,15 @@ TEST(TiledTest, GetTiledPropFindsTheFirstRecordOfTheName) {
     EXPECT_EQ(Tiled::getTiledProp(json::array(), "next"), nullptr);
 }
 
-TEST(TiledTest, GetTiledPropValGivesTheValueAsStoredOrTheDefault) {
-    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "health", 100), 30);
-    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "next", nullptr), "battle");
-    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "missing", 100), 100);
-    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "missing", nullptr), nullptr);
-    EXPECT_EQ(Tiled::getTiledPropVal(nullptr, "health", 100), 100);
-    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "empty", 100), nullptr)
+TEST(TiledTest, GetTiledPropValGivesTheValueAsStoredOrTheDefaultWithoutCopying) {
+    const json hundred = 100;
+    const json none;
+    EXPECT_EQ(&Tiled::getTiledPropVal(PROPS, "health", hundred), &PROPS[0]["value"]);
+    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "next", none), "battle");
+    EXPECT_EQ(&Tiled::getTiledPropVal(PROPS, "missing", hundred), &hundred);
+    EXPECT_EQ(&Tiled::getTiledPropVal(PROPS, "missing", none), &none);
+    EXPECT_EQ(&Tiled::getTiledPropVal(nullptr, "health", hundred), &hundred);
+    EXPECT_EQ(Tiled::getTiledPropVal(PROPS, "empty", hundred), nullptr)
         << "a record without a value gives null, not the default";
 }
 

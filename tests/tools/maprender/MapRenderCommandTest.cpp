@@ -1,5 +1,7 @@
 // The maprender command itself: what it prints and the status it ends with.
 
+#include "morv/tools/Base64.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -157,6 +159,41 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
     EXPECT_EQ(r.err, "maprender: out of memory\n");
+}
+
+TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheReason) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    write(dir / "deep.tmj",
+          R"({"properties": [{"name": "next", "value": )" + deep + R"(}], "layers": []})");
+    Result r = run({(dir / "deep.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1) << "not a signal";
+    EXPECT_EQ(r.err, "maprender: " + (dir / "deep.tmj").string() +
+                         ": JSON nested deeper than 64 levels at line 1, column 104\n");
+
+    mapOnPicture(pngStart(8, 8), 8);
+    write(dir / "sheet.tsj", R"({"tiles": [{"id": 0, "properties": )" + deep + "}]}");
+    r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1) << "not a signal";
+    EXPECT_EQ(r.err, "maprender: " + (dir / "sheet.tsj").string() +
+                         ": JSON nested deeper than 64 levels at line 1, column 97\n");
+}
+
+TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // 512 x 512 empty cells: a picture of 4096 x 4096 pixels, 64 MiB.
+    constexpr int SIDE = 512;
+    constexpr rlim_t PICTURE = rlim_t{SIDE} * 8 * SIDE * 8 * 4;
+    const std::string data = morv::tools::Base64::encode(std::vector<uint8_t>(4 * SIDE * SIDE));
+    write(dir / "big.tmj", R"({"tilesets": [{"firstgid": 1, "source": ")" SKARNEL_CARTRIDGE_DIR
+                           R"(/tiles.tsj"}], "layers": [{"type": "tilelayer", "name": "ground",
+                           "width": 512, "height": 512, "data": ")" +
+                               data + R"("}]})");
+    const Result r =
+        run({(dir / "big.tmj").string(), (dir / "out.png").string()}, dir, PICTURE * 3 / 2);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace

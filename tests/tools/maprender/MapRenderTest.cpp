@@ -1,7 +1,9 @@
 #include "tools/maprender/MapRender.h"
 
 #include "morv/tools/Base64.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/TiledMapFixture.h"
 #include "tests/support/TraceCapture.h"
 #include "tools/pack/PngImage.h"
 
@@ -118,6 +120,77 @@ TEST_F(MapRenderTest, OutlinesOnlyTheObjectsTheLevelKnows) {
     ASSERT_EQ(picture.width(), 32);
     EXPECT_TRUE(same(picture.at(1, 2), {255, 255, 255, 255})) << "a point spawn as a cross";
     EXPECT_TRUE(same(picture.at(24, 0), {0, 0, 0, 255})) << "the unknown type is not drawn";
+}
+
+TEST_F(MapRenderTest, ObjectsFarOutsideThePictureAreClippedBeforeTheirPixelsAreCounted) {
+    using test::tiled::object;
+    const TiledMap map =
+        TiledMap::parse(test::tiled::map({test::tiled::tileLayer("ground", 2, 1, {0, 0}),
+                                          test::tiled::objectGroup({
+                                              object("Archer", 1e300, 0, 8, 8),
+                                              object("Archer", -1e300, 0, 8, 8),
+                                              object("Spawn", 1e300, 1e300),
+                                              object("Spawn", -1e300, -1e300),
+                                              object("KnightSpawn", 2147483647, 2147483647),
+                                              object("End", 1e308, 0, 1e308, 1e308),
+                                              object("End", 0, 1e308, 16, 1e308),
+                                              object("End", -1e308, -1e308, 1e308, 1e308),
+                                              // Across the whole picture, three rows high.
+                                              object("End", -1e300, 2, 2e300, 3),
+                                          })}),
+                        "far.tmj");
+    const Picture picture = MapRender::render(map, sheet, RenderOptions{});
+    const Rgba end{248, 228, 72, 255};
+    const Rgba black{0, 0, 0, 255};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (y == 2 || y == 4) {
+                EXPECT_TRUE(same(picture.at(x, y), end)) << x << ", " << y << ": its edges";
+            } else if (y == 3) {
+                EXPECT_FALSE(same(picture.at(x, y), black)) << x << ", " << y << ": its inside";
+            } else {
+                EXPECT_TRUE(same(picture.at(x, y), black)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(MapRenderTest, AMapWithoutCollisionIsDrawnWithoutTint) {
+    RenderOptions options;
+    options.collision = true;
+    const Picture picture = MapRender::render(
+        TiledMap::parse(test::tiled::map({test::tiled::tileLayer("ground", 2, 1, {2, 0})}),
+                        "open.tmj"),
+        sheet, options);
+    ASSERT_EQ(picture.width(), 16);
+    EXPECT_TRUE(same(picture.at(3, 3), sheet.pixel(1, 3, 3)));
+    EXPECT_TRUE(same(picture.at(11, 3), {0, 0, 0, 255}));
+}
+
+TEST_F(MapRenderTest, EveryErrorNamesTheMapFile) {
+    const auto ground = [](const std::string& data) {
+        return test::tiled::map(
+            {R"({"type": "tilelayer", "name": "ground", "width": 1, "height": 1, "data": )" + data +
+             "}"});
+    };
+    const struct {
+        std::string map;
+        std::string error;
+    } cases[] = {
+        {ground(R"("AA*A")"),
+         "maps/m.tmj: layer \"ground\": Invalid base64 character at position 2"},
+        {ground(R"("AAA")"),
+         "maps/m.tmj: layer \"ground\": Invalid base64 length 3: not a multiple of 4"},
+        {test::tiled::map({}), "maps/m.tmj: no tile layer to draw"},
+        {test::tiled::map(
+             {test::tiled::tileLayer("wide", 2049, 1, std::vector<uint32_t>(2049, 0))}),
+         "maps/m.tmj: a picture of 16392 x 8 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::errorOf(
+                      [&] { MapRender::render(TiledMap::parse(c.map, "maps/m.tmj"), sheet, {}); }),
+                  c.error);
+    }
 }
 
 TEST(PictureTest, ScalesByRepeatingPixelsAndWritesAPngThatReadsBack) {

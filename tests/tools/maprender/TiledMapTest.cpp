@@ -14,7 +14,7 @@ TEST(TiledMapTest, KeepsTheBytesForTheLevelsReaderAndNamesTheTileSets) {
     const std::string text = R"({"tilesets": [{"firstgid": 1, "source": "../tiles.tsj"},
         {"firstgid": 30, "name": "embedded"}], "layers": []})";
     const TiledMap map = TiledMap::parse(text, "maps/intro.tmj");
-    EXPECT_EQ(map.name, "intro");
+    EXPECT_EQ(map.file, "maps/intro.tmj");
     EXPECT_EQ(std::string(map.bytes.begin(), map.bytes.end()), text);
     EXPECT_EQ(map.tilesets, (std::vector<std::string>{"../tiles.tsj", ""}));
     EXPECT_TRUE(TiledMap::parse(R"({"layers": []})", "m.tmj").tilesets.empty());
@@ -26,6 +26,11 @@ TEST(TiledMapTest, TextThatIsNoMapIsAnErrorNamingTheFile) {
                       "m.tmj: \"tilesets\" must be a list");
     EXPECT_MORV_ERROR(TiledMap::parse(R"({"tilesets": [{"source": 3}]})", "m.tmj"),
                       "m.tmj: a tile set's \"source\" must be a text");
+    // Deep enough to exhaust the stack of a recursive walk: refused before parsing.
+    EXPECT_MORV_ERROR(TiledMap::parse(R"({"tilesets": )" + std::string(200000, '[') +
+                                          std::string(200000, ']') + "}",
+                                      "maps/m.tmj"),
+                      "maps/m.tmj: JSON nested deeper than 64 levels at line 1, column 77");
     try {
         TiledMap::parse("{\"width\": ", "m.tmj");
         ADD_FAILURE() << "no error";

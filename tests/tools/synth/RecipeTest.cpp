@@ -88,6 +88,10 @@ TEST(Recipe, MalformedRecipesNameTheFaultyField) {
         {head + R"("layers": [{"wave": "noise", "vibrato": 3}]})",
          "layers[0].vibrato: must be an object"},
         {head + R"("layers": [1]})", "layers[0]: must be an object"},
+        // A wave nested deep enough to exhaust the stack when it is printed.
+        {head + R"("layers": [{"wave": )" + std::string(200000, '[') + std::string(200000, ']') +
+             "}]}",
+         "JSON nested deeper than 16 levels at line 1, column 78"},
     };
     for (const Case& c : cases) {
         try {
