@@ -63,7 +63,7 @@ std::optional<int64_t> TilemapPicture::copyable(const Tilemap& map) {
     return tilemapSampling::integerScroll(map.scrollX, static_cast<double>(pixelWidth));
 }
 
-void TilemapPicture::follow(const Tilemap& map) {
+bool TilemapPicture::follow(const Tilemap& map) {
     const Tileset& tileset = *map.tileset;
     const Tileset::Bytes& bytes = *tileset.tilesData();
     const uint64_t indexStamp = map.indexMap ? map.indexMap->stamp() : 0;
@@ -71,7 +71,7 @@ void TilemapPicture::follow(const Tilemap& map) {
         hTiles_ == map.hTiles() && vTiles_ == map.vTiles() && indexStamp_ == indexStamp &&
         bytes.size() == tileBytes_.size() &&
         (bytes.empty() || std::memcmp(bytes.data(), tileBytes_.data(), bytes.size()) == 0)) {
-        return;
+        return false;
     }
     tileWidth_ = tileset.tileWidth();
     tileHeight_ = tileset.tileHeight();
@@ -83,12 +83,13 @@ void TilemapPicture::follow(const Tilemap& map) {
     lineDrawn_.assign(lines, 0);
     lineExact_.assign(lines, 1);
     cells_.assign(lines * static_cast<size_t>(hTiles_), CellKey{});
-    const int32_t pixelWidth = tileWidth_ * hTiles_;
-    const int32_t pixelHeight = tileHeight_ * vTiles_;
-    rowFilled_.assign(static_cast<size_t>(pixelHeight), 0);
-    if (!pixels_ || pixels_->width() != pixelWidth || pixels_->height() != pixelHeight) {
-        pixels_.emplace(pixelWidth, pixelHeight);
+    rowFilled_.assign(static_cast<size_t>(tileHeight_) * lines, 0);
+    // Made when a line first holds a cell: a layer without any (the one the
+    // units stand on) needs no picture.
+    if (pixels_ && (pixels_->width() != pictureWidth() || pixels_->height() != pictureHeight())) {
+        pixels_.reset();
     }
+    return true;
 }
 
 bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
@@ -105,9 +106,11 @@ bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
         }
     }
     bool exact = true;
+    bool any = false;
     for (size_t col = 0; col < columns; ++col) {
         const TileCell* cell = cells[col].get();
         keys[col] = CellKey::of(cell);
+        any = any || cell;
         if (exact && cell && cell->colorMap && storesHiddenZero(*cell->colorMap)) {
             exact = false;
         }
@@ -115,11 +118,19 @@ bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
     lineExact_[static_cast<size_t>(line)] = exact ? 1 : 0;
     lineDrawn_[static_cast<size_t>(line)] = 1;
     ++linesDrawn_;
+    const int64_t top = line * tileHeight_;
+    uint8_t* filled = &rowFilled_[static_cast<size_t>(top)];
+    if (!any) {
+        std::fill(filled, filled + tileHeight_, uint8_t{0});
+        return exact;
+    }
 
     // The line's rows cleared and drawn by the renderer itself, unscrolled.
+    if (!pixels_) {
+        pixels_.emplace(pictureWidth(), pictureHeight());
+    }
     Bitmap& pixels = *pixels_;
     const int64_t pixelWidth = pixels.width();
-    const int64_t top = line * tileHeight_;
     uint8_t* rows = pixels.data().data() + top * pixelWidth;
     std::fill(rows, rows + tileHeight_ * pixelWidth, uint8_t{0});
     TilemapOptions unscrolled;
@@ -130,9 +141,13 @@ bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
     Tilemap::tilemap(pixels, map, 0, static_cast<int32_t>(top), static_cast<int32_t>(pixelWidth),
                      tileHeight_, nullptr, unscrolled);
     for (int64_t r = 0; r < tileHeight_; ++r) {
+        // Every byte or'ed together, which vectorises where a search would not.
         const uint8_t* row = rows + r * pixelWidth;
-        rowFilled_[static_cast<size_t>(top + r)] =
-            std::any_of(row, row + pixelWidth, [](uint8_t p) { return p != 0; }) ? 1 : 0;
+        uint8_t bits = 0;
+        for (int64_t c = 0; c < pixelWidth; ++c) {
+            bits |= row[c];
+        }
+        filled[r] = bits != 0 ? 1 : 0;
     }
     return exact;
 }
@@ -145,7 +160,10 @@ void TilemapPicture::draw(Bitmap& target, const Tilemap& map) {
         Tilemap::tilemap(target, map);
         return;
     }
-    follow(map);
+    if (follow(map)) {
+        Tilemap::tilemap(target, map);
+        return;
+    }
 
     // The window's lines as the renderer walks them; every tile line shown
     // is brought up to date before anything is copied.
@@ -154,7 +172,7 @@ void TilemapPicture::draw(Bitmap& target, const Tilemap& map) {
     const int64_t endLine = std::min<int64_t>(map.height, direct.height() - top);
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{map.x});
     const int64_t endColumn = std::min<int64_t>(map.width, direct.width() - map.x);
-    const auto pixelHeight = static_cast<double>(pixels_->height());
+    const auto pixelHeight = static_cast<double>(pictureHeight());
     sourceRows_.clear();
     int64_t lastLine = -1;
     for (int64_t n = firstLine; n < endLine; ++n) {
@@ -186,7 +204,7 @@ void TilemapPicture::draw(Bitmap& target, const Tilemap& map) {
 
 void TilemapPicture::copyRows(const DirectTarget& direct, const Tilemap& map, int64_t shift) {
     const int64_t left = map.x;
-    const int64_t pixelWidth = pixels_->width();
+    const int64_t pixelWidth = pictureWidth();
     int64_t first = std::max<int64_t>(0, -left);
     int64_t end = std::min<int64_t>(map.width, direct.width() - left);
     if (!map.wrapX) {
@@ -198,6 +216,9 @@ void TilemapPicture::copyRows(const DirectTarget& direct, const Tilemap& map, in
     }
     const int64_t firstLine = std::max<int64_t>(0, -int64_t{map.y});
     const int64_t start = DirectTarget::floorMod64(first + shift, pixelWidth);
+    if (!pixels_) {
+        return;
+    }
     const uint8_t* pixels = pixels_->data().data();
     for (size_t i = 0; i < sourceRows_.size(); ++i) {
         const int64_t row = sourceRows_[i];

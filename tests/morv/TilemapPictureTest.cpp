@@ -159,8 +159,10 @@ TEST(TilemapPicture, CopiesWhatTheCellsDrawFrameAfterFrame) {
             changeRandomly(map, other, a);
         }
     }
-    // Most frames are copies: the comparison is not with the cells alone.
-    EXPECT_GT(copies, frames / 3);
+    // Many frames are copies, the comparison is not with the cells alone;
+    // the others follow a change of the tile set, the index map or the size,
+    // or an interrupt.
+    EXPECT_GT(copies, frames / 4);
 }
 
 // The level's ground: 32 x 60 cells of 8 x 8 on a 256 x 240 screen, over
@@ -204,6 +206,9 @@ TEST(TilemapPicture, ScrollsOfEveryKind) {
         setup.height = 240;
         test::TargetPair pair(setup);
         TilemapPicture picture;
+        morv::FrameBuffer first(256, 240);
+        picture.draw(first, map);
+        EXPECT_FALSE(picture.copied()) << "a map first seen is drawn cell by cell";
         pair.draw([&](morv::Bitmap& target) {
             if (&target == &pair.fast()) {
                 picture.draw(target, map);
@@ -225,6 +230,8 @@ TEST(TilemapPicture, RedrawsOnlyTheLinesThatChanged) {
     map.fill(0);
     TilemapPicture picture;
     morv::FrameBuffer fb(8, 10);
+    picture.draw(fb, map);
+    EXPECT_EQ(picture.linesDrawn(), 0) << "a map first seen is drawn cell by cell";
     picture.draw(fb, map);
     EXPECT_EQ(picture.linesDrawn(), 5);
     picture.draw(fb, map);
@@ -257,6 +264,7 @@ TEST(TilemapPicture, AColourStoredAsZeroIsDrawnCellByCell) {
     map.set(1, 0, 0);
     TilemapPicture picture;
     morv::FrameBuffer fb(2, 1);
+    picture.draw(fb, map);
     fb.fill(9);
     picture.draw(fb, map);
     EXPECT_FALSE(picture.copied());
@@ -298,6 +306,7 @@ TEST(TilemapPicture, LargeMapsAreDrawnCellByCell) {
         TilemapPicture picture;
         morv::FrameBuffer fb(16, 16);
         morv::FrameBuffer expected(16, 16);
+        picture.draw(fb, map);
         picture.draw(fb, map);
         Tilemap::tilemap(expected, map);
         EXPECT_EQ(picture.copied(), row.copied);
