@@ -16,20 +16,31 @@
 
 namespace bench {
 
-// Each byte of source that is not 0 over the byte of out: eight bytes at a
-// time as one word, the rest by a select the compiler vectorises.
+// Each byte of source that is not 0 over the byte of out, for one word.
+template <class Word>
+inline void blendWord(uint8_t* out, const uint8_t* source) {
+    constexpr auto LOW7 = static_cast<Word>(0x7F7F7F7F7F7F7F7Full);
+    constexpr auto HIGH = static_cast<Word>(0x8080808080808080ull);
+    Word o;
+    Word s;
+    std::memcpy(&o, out, sizeof(Word));
+    std::memcpy(&s, source, sizeof(Word));
+    const auto take =
+        static_cast<Word>(((((s & LOW7) + LOW7) | s) & HIGH) >> 7) * static_cast<Word>(0xFF);
+    o = static_cast<Word>((o & ~take) | (s & take));
+    std::memcpy(out, &o, sizeof(Word));
+}
+
+// A row of n bytes blended so: eight bytes at a time, then four, then the
+// last few by a select. The words never overlap, so no store is read back.
 inline void blendRow(uint8_t* out, const uint8_t* source, int64_t n) {
-    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr uint64_t HIGH = 0x8080808080808080ull;
     int64_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        uint64_t o;
-        uint64_t s;
-        std::memcpy(&o, out + i, 8);
-        std::memcpy(&s, source + i, 8);
-        const uint64_t take = (((((s & LOW7) + LOW7) | s) & HIGH) >> 7) * 0xFF;
-        o = (o & ~take) | (s & take);
-        std::memcpy(out + i, &o, 8);
+        blendWord<uint64_t>(out + i, source + i);
+    }
+    if (i + 4 <= n) {
+        blendWord<uint32_t>(out + i, source + i);
+        i += 4;
     }
     for (; i < n; ++i) {
         out[i] = source[i] != 0 ? source[i] : out[i];
