@@ -1,10 +1,37 @@
 #include "morv/IndexMap.h"
 
+#include <atomic>
+#include <utility>
+
 namespace morv {
+
+uint64_t IndexMap::nextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 IndexMap::IndexMap(const IndexMap& other)
     : dense_(other.dense_ ? std::make_unique<Dense>(*other.dense_) : nullptr),
       sparse_(other.sparse_), count_(other.count_) {}
+
+IndexMap::IndexMap(IndexMap&& other) noexcept
+    : dense_(std::move(other.dense_)), sparse_(std::move(other.sparse_)),
+      count_(std::exchange(other.count_, 0)) {
+    other.sparse_.clear();
+    other.stamp_ = nextStamp();
+}
+
+IndexMap& IndexMap::operator=(IndexMap&& other) noexcept {
+    if (this != &other) {
+        dense_ = std::move(other.dense_);
+        sparse_ = std::move(other.sparse_);
+        count_ = std::exchange(other.count_, 0);
+        other.sparse_.clear();
+        stamp_ = nextStamp();
+        other.stamp_ = nextStamp();
+    }
+    return *this;
+}
 
 IndexMap& IndexMap::operator=(const IndexMap& other) {
     if (this != &other) {
@@ -22,6 +49,7 @@ bool IndexMap::has(int32_t key) const {
 }
 
 void IndexMap::arrayWrite(int32_t key, int32_t value) {
+    stamp_ = nextStamp();
     if (static_cast<uint32_t>(key) < kDense) {
         if (!dense_) {
             dense_ = std::make_unique<Dense>();

@@ -18,8 +18,8 @@ public:
     IndexMap() = default;
     IndexMap(const IndexMap& other);
     IndexMap& operator=(const IndexMap& other);
-    IndexMap(IndexMap&&) noexcept = default;
-    IndexMap& operator=(IndexMap&&) noexcept = default;
+    IndexMap(IndexMap&& other) noexcept;
+    IndexMap& operator=(IndexMap&& other) noexcept;
 
     static IndexMap _new() { return IndexMap(); }
 
@@ -35,6 +35,9 @@ public:
     void arrayWrite(int32_t key, int32_t value);
     void set(int32_t key, int32_t value) { arrayWrite(key, value); }
     bool empty() const { return count_ == 0; }
+    // Changes with every write, and no two maps ever show the same one: an
+    // unchanged stamp is the very same map with the very same entries.
+    uint64_t stamp() const { return stamp_; }
 
 private:
     static constexpr uint32_t kDense = 256;
@@ -44,10 +47,12 @@ private:
     };
 
     int32_t getSparse(int32_t key) const;
+    static uint64_t nextStamp();
 
     std::unique_ptr<Dense> dense_;
     std::map<int32_t, int32_t> sparse_;
     size_t count_ = 0;
+    uint64_t stamp_ = nextStamp();
 };
 
 } // namespace morv

@@ -2,9 +2,9 @@
 
 #include "morv/DirectTarget.h"
 #include "morv/Error.h"
+#include "morv/TilemapSampling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -14,20 +14,18 @@ RasterInterrupt noneInterruptFunc = [](int32_t, int32_t) { return InterruptResul
 
 namespace {
 
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+using tilemapSampling::integerScroll;
+using tilemapSampling::wrapReal;
+
+// What a new map's interrupt is; one callable, so that a map can tell it from
+// any other.
+const RasterInterrupt& builtInInterrupt() {
+    static const RasterInterrupt keep = [](int32_t, int32_t) { return InterruptResult::NONE; };
+    return keep;
 }
 
-// v brought into [0, size) with the remainder of the dividend's sign, as the
-// map's wrapping does; NaN stays NaN and is then rejected by the caller.
-double wrapReal(double v, double size) {
-    if (v < 0) {
-        v = std::fmod(v, size) + size;
-    }
-    if (v >= size) {
-        v = std::fmod(v, size);
-    }
-    return v;
+int32_t saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // The pixel shown at (x, y) of a cell's tile: quarter turn, then flips. In 64
@@ -110,28 +108,6 @@ struct CellRow {
     }
 };
 
-// The integer s such that, for every window column k of a line, the source
-// column the per-pixel sampling finds (k + scroll, wrapped into the map's
-// width, truncated) is k + s wrapped the same way, with a pixel dropped
-// exactly where k + s lies outside the map. Empty where that cannot be shown
-// and the line is sampled pixel by pixel.
-//
-// Why it holds: with |scroll| <= 2^31 and k < 2^31 every sum has a spacing
-// of at most 2^-21 between doubles, so with the scroll's fraction at most
-// 1 - 2^-20 the rounded k + scroll stays below the next integer; fmod is
-// exact and the remainder plus the width again stays below it.
-std::optional<int64_t> integerScroll(double scroll, double pixelWidth) {
-    constexpr double LIMIT = 2147483648.0;
-    if (!(std::abs(scroll) <= LIMIT) || !(pixelWidth > 0 && pixelWidth <= LIMIT)) {
-        return std::nullopt;
-    }
-    const double whole = std::floor(scroll);
-    if (scroll - whole > 1.0 - 0x1p-20) {
-        return std::nullopt;
-    }
-    return static_cast<int64_t>(whole);
-}
-
 // One line of the map drawn straight into the target's row: tile by tile,
 // each tile's stretch of the line in one go.
 void drawLineDirect(const DirectTarget::Row& target, const Tilemap::Line& cells, int64_t hTiles,
@@ -212,7 +188,7 @@ Tilemap::Tilemap(std::shared_ptr<Tileset> tileset, int32_t hTiles, int32_t vTile
       height(height          ? *height
              : this->tileset ? saturate(int64_t{vTiles} * this->tileset->tileHeight())
                              : 100),
-      rasterInrpt([](int32_t, int32_t) { return InterruptResult::NONE; }) {
+      rasterInrpt(builtInInterrupt()) {
     resize(hTiles, vTiles);
 }
 
@@ -250,6 +226,10 @@ Tilemap& Tilemap::operator=(Tilemap&& other) noexcept {
         other.filled_.clear();
     }
     return *this;
+}
+
+bool Tilemap::keepsEveryLine() const {
+    return rasterInrpt.sameAs(builtInInterrupt());
 }
 
 int32_t Tilemap::pixelWidth() const {

@@ -103,6 +103,9 @@ public:
     bool wrapY = true;
     // The per-line interrupt; by default keeps every line.
     RasterInterrupt rasterInrpt;
+    // Whether rasterInrpt is still the one the map was built with (or a copy
+    // of it), which keeps every line and changes nothing.
+    bool keepsEveryLine() const;
 
     int32_t hTiles() const { return hTiles_; }
     int32_t vTiles() const { return vTiles_; }

@@ -1,10 +1,13 @@
 // One console frame of the start-up splash (its update and render, then the
-// platform CRT's scan into the screen bitmap) against a plain loop that
-// expands 256 x 240 palette indices to 32-bit colours. CRTScan is the scan
-// through a CRT whose beam is its own, one virtual call per pixel, the path
-// every CRT subclass takes.
+// platform CRT's scan into the screen bitmap) against plain loops doing the
+// same drawing: the fill, the waving colour bars row by row, the disc span by
+// span, the sprite row by row, then 256 x 240 palette indices expanded to
+// 32-bit colours; checked to give the screen the engine gives it. CRTScan is
+// the scan through a CRT whose beam is its own, one virtual call per pixel,
+// the path every CRT subclass takes.
 
 #include "bench/support/Baseline.h"
+#include "bench/support/PlainDrawing.h"
 #include "morv/CRT.h"
 #include "morv/ConsoleConfig.h"
 #include "morv/FrameBuffer.h"
@@ -15,6 +18,7 @@
 #include "morv/State.h"
 #include "morv/audio/AudioMixer.h"
 #include "morv/bios/BIOS.h"
+#include "morv/extra/Splash.h"
 #include "morv/openfl/CRT.h"
 #include "morv/storage/Storage.h"
 
@@ -22,8 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -85,30 +93,129 @@ void SplashConsoleFrame(benchmark::State& state) {
     config->resolution = {W, H};
     std::unique_ptr<morv::MORV> console = morv::MORV::boot(bios, config);
 
-    // The baseline expands the same indices through the same packed colours.
+    // The baseline expands through the same packed colours the CRT writes.
     const morv::Palette& palette = config->rom->palette;
-    std::vector<uint32_t> table(256, 0);
-    for (int32_t i = 1; i <= palette.numColors(); ++i) {
-        table[static_cast<size_t>(i)] = static_cast<uint32_t>(palette.get(i)->output());
+    std::vector<uint32_t> table(256, morv::openfl::CRT::NO_COLOR);
+    for (int32_t i = 0; i < 256; ++i) {
+        if (const morv::Color32* color = palette.get(i)) {
+            table[static_cast<size_t>(i)] = static_cast<uint32_t>(color->output());
+        }
     }
-    const morv::FrameBuffer& indices = console->state()->frameBuffer;
+    const auto& splash = dynamic_cast<const morv::extra::Splash&>(*console->state());
+    const morv::Sprite& sprite = *config->rom->sprites->at("splash");
+    const std::vector<int32_t>& bars = palette.indecies();
+    constexpr int64_t BAR = morv::extra::Splash::BAR_SIZE;
+    const auto darkest = static_cast<uint8_t>(palette.darkest());
+    std::vector<uint8_t> picture(static_cast<size_t>(W) * H);
     std::vector<uint32_t> plain(static_cast<size_t>(W) * H);
 
-    bench::compareWithBaseline(
-        state,
-        [&] {
-            // Always a fresh phase, never the hand-over.
-            console->update(0);
-            console->render();
-            benchmark::DoNotOptimize(bios->screen->pixels().data());
-        },
-        [&] {
-            const auto bytes = indices.data();
-            for (size_t i = 0; i < plain.size(); ++i) {
-                plain[i] = table[bytes[i]];
+    auto span = [&](int64_t y, int64_t first, int64_t last, uint8_t color) {
+        first = std::max<int64_t>(first, 0);
+        last = std::min<int64_t>(last, W - 1);
+        if (y >= 0 && y < H && first <= last) {
+            bench::fillRow(&picture[static_cast<size_t>(y * W + first)], color, last - first + 1);
+        }
+    };
+    // The midpoint walk of the console's ellipse, one span per row it finds.
+    auto disc = [&](int32_t cx, int32_t cy, int32_t r, uint8_t color) {
+        const auto r2 = static_cast<double>(r) * r;
+        double px = 0, py = r, ex = 0, ey = 2 * r2 * py;
+        auto plot = [&] {
+            const auto first = static_cast<int64_t>(cx - px);
+            const auto last = static_cast<int64_t>(cx + px);
+            span(static_cast<int64_t>(cy + py), first, last, color);
+            span(static_cast<int64_t>(cy - py), first, last, color);
+        };
+        double d1 = static_cast<double>(r - int64_t{r} * r) * r + 0.25 * r * r;
+        while (ey > ex) {
+            plot();
+            px += 1;
+            ex += 2 * r2;
+            if (d1 < 0) {
+                d1 += ex + r2;
+            } else {
+                py -= 1;
+                ey -= 2 * r2;
+                d1 += ex - ey + r2;
             }
-            benchmark::DoNotOptimize(plain.data());
-        });
+        }
+        double d2 = (px + 0.5) * (px + 0.5) * r2 + (py - 1) * (py - 1) * r2 - r2 * r2;
+        while (py >= 0) {
+            plot();
+            py -= 1;
+            ey -= 2 * r2;
+            if (d2 > 0) {
+                d2 += r2 - ey;
+            } else {
+                px += 1;
+                ex += 2 * r2;
+                d2 += ex - ey + r2;
+            }
+        }
+    };
+    auto baseline = [&] {
+        // Locals, which the byte stores cannot be taken to change.
+        const int32_t* barColors = bars.data();
+        const int64_t barsWidth = static_cast<int64_t>(bars.size()) * BAR;
+        const double phase = splash.phase;
+        std::memset(picture.data(), darkest, picture.size());
+        for (int32_t y = 0; y < H; ++y) {
+            const double scroll =
+                16 *
+                std::sin((H * 0.015625) * (y / static_cast<double>(H)) * std::numbers::pi + phase);
+            uint8_t* out = &picture[static_cast<size_t>(y) * W];
+            const double whole = std::floor(scroll);
+            if (scroll - whole > 1 - 0x1p-20) {
+                // x + scroll may round up to the next column: sampled pixel by pixel.
+                const auto size = static_cast<double>(barsWidth);
+                for (int32_t x = 0; x < W; ++x) {
+                    double u = x + scroll;
+                    u = u < 0 ? std::fmod(u, size) + size : u;
+                    u = u >= size ? std::fmod(u, size) : u;
+                    out[x] = static_cast<uint8_t>(barColors[static_cast<size_t>(u) / BAR]);
+                }
+                continue;
+            }
+            int64_t sx = static_cast<int64_t>(whole) % barsWidth;
+            sx += sx < 0 ? barsWidth : 0;
+            for (int64_t x = 0; x < W;) {
+                const int64_t n = std::min<int64_t>(BAR - sx % BAR, W - x);
+                bench::fillRow(out + x, static_cast<uint8_t>(barColors[sx / BAR]), n);
+                x += n;
+                sx += n;
+                sx -= sx >= barsWidth ? barsWidth : 0;
+            }
+        }
+        disc(W / 2, H / 2 + 2, 25, darkest);
+        const int32_t left = (W - sprite.width()) / 2;
+        const auto top = static_cast<int32_t>((H - sprite.height()) * 0.5);
+        const std::vector<uint8_t>& pixels = sprite.frames()[0].data;
+        for (int32_t j = 0; j < sprite.height(); ++j) {
+            bench::blendRow(&picture[static_cast<size_t>((top + j) * W + left)],
+                            &pixels[static_cast<size_t>(j * sprite.width())], sprite.width());
+        }
+        const uint32_t* colors = table.data();
+        const uint8_t* indices = picture.data();
+        uint32_t* screen = plain.data();
+        for (size_t i = 0; i < plain.size(); ++i) {
+            screen[i] = colors[indices[i]];
+        }
+        benchmark::DoNotOptimize(plain.data());
+    };
+    auto engine = [&] {
+        // Always a fresh phase, never the hand-over.
+        console->update(0);
+        console->render();
+        benchmark::DoNotOptimize(bios->screen->pixels().data());
+    };
+    engine();
+    baseline();
+    const std::span<const uint32_t> screen = bios->screen->pixels();
+    if (!std::equal(plain.begin(), plain.end(), screen.begin(), screen.end())) {
+        state.SkipWithError("the baseline shows another picture than the console");
+        return;
+    }
+    bench::compareWithBaseline(state, engine, baseline);
 }
 BENCHMARK(SplashConsoleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,16 @@
 // Tile maps, sprites and text drawn into a 256 x 240 frame buffer, each against
-// a plain loop that produces the same pixels from the same bytes. Into a
-// frame buffer the engine writes whole rows; the ratios show what the rules
-// around them (scroll, wrap, clipping, interrupts) cost.
+// a plain loop that produces the same pixels from the same bytes as fast as it
+// can: each run of a tile's, sprite's or glyph's row blended over the target
+// at once, already clipped. Into a frame buffer the engine writes whole rows;
+// the ratios show what the rules around them (scroll, wrap, clipping,
+// interrupts, looking up cells) cost.
 
-#include "bench/support/Baseline.h"
+#include "bench/support/PlainDrawing.h"
 #include "morv/Font.h"
 #include "morv/FrameBuffer.h"
 #include "morv/Sprite.h"
 #include "morv/Tilemap.h"
+#include "morv/TilemapPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,22 +22,8 @@
 
 namespace {
 
-// Runs both once on cleared pictures and fails the benchmark unless they drew
-// the same pixels, then times them.
-template <class Engine, class Baseline>
-void compareSamePixels(benchmark::State& state, morv::Bitmap& engineTarget,
-                       std::vector<uint8_t>& baselineTarget, Engine&& engine, Baseline&& baseline) {
-    engineTarget.fill(0);
-    std::fill(baselineTarget.begin(), baselineTarget.end(), 0);
-    engine();
-    baseline();
-    if (!std::equal(baselineTarget.begin(), baselineTarget.end(), engineTarget.data().begin(),
-                    engineTarget.data().end())) {
-        state.SkipWithError("the baseline draws other pixels than the engine");
-        return;
-    }
-    bench::compareWithBaseline(state, engine, baseline);
-}
+using bench::blendRow;
+using bench::compareSamePixels;
 
 constexpr int32_t W = 256;
 constexpr int32_t H = 240;
@@ -76,26 +65,25 @@ void TilemapFullScreen(benchmark::State& state) {
     std::vector<uint8_t> plain(W * H);
     const std::vector<uint8_t>& pixels = *tileBytes;
     compareSamePixels(
-        state, fb, plain,
+        state, fb.data(), plain,
         [&] {
             map.render(fb);
             benchmark::DoNotOptimize(fb.data().data());
         },
         [&] {
-            const int32_t pixelWidth = COLS * T, pixelHeight = LINES * T;
+            constexpr int32_t pixelWidth = COLS * T, pixelHeight = LINES * T;
             for (int32_t y = 0; y < H; ++y) {
                 // floor(y - 2.5) wrapped, and floor(x + 3.5 + y % 4).
                 const int32_t sy = (y - 3 + pixelHeight) % pixelHeight;
-                const int32_t shift = 3 + y % 4;
                 const int32_t* cellRow = &cells[static_cast<size_t>((sy / T) * COLS)];
-                for (int32_t x = 0; x < W; ++x) {
-                    const int32_t sx = (x + shift) % pixelWidth;
-                    const int32_t t = cellRow[sx / T];
-                    const uint8_t p =
-                        pixels[static_cast<size_t>(t * T * T + (sy % T) * T + sx % T)];
-                    if (p != 0) {
-                        plain[static_cast<size_t>(y * W + x)] = p;
-                    }
+                const uint8_t* tileRow = &pixels[static_cast<size_t>((sy % T) * T)];
+                uint8_t* out = &plain[static_cast<size_t>(y * W)];
+                int32_t sx = 3 + y % 4;
+                for (int32_t x = 0; x < W;) {
+                    const int32_t n = std::min(T - sx % T, W - x);
+                    blendRow(out + x, tileRow + cellRow[sx / T] * T * T + sx % T, n);
+                    x += n;
+                    sx = (sx + n) % pixelWidth;
                 }
             }
             benchmark::DoNotOptimize(plain.data());
@@ -103,6 +91,65 @@ void TilemapFullScreen(benchmark::State& state) {
     state.counters["pixels"] = W * H;
 }
 BENCHMARK(TilemapFullScreen)->UseManualTime();
+
+// A level's ground: a full 32 x 60 map of 8 x 8 tiles seen through a 256 x 240
+// screen with the camera at 120.4, drawn from the layer's picture (as the
+// level draws it) and cell by cell. The baseline copies rows of a picture of
+// the map that a plain loop drew once.
+void groundLayer(benchmark::State& state, bool fromPicture) {
+    constexpr int32_t T = 8, COLS = 32, LINES = 60, PW = COLS * T, PH = LINES * T;
+    constexpr double CAMERA = 120.4;
+    auto tileBytes = std::make_shared<morv::Tileset::Bytes>(randomPixels(29 * T * T, 6));
+    morv::Tilemap map(std::make_shared<morv::Tileset>(T, T, tileBytes), COLS, LINES);
+    map.wrapX = map.wrapY = false;
+    map.scrollY = CAMERA;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> tile(0, 28);
+    std::vector<uint8_t> picture(PW * PH);
+    for (int32_t line = 0; line < LINES; ++line) {
+        for (int32_t col = 0; col < COLS; ++col) {
+            const int32_t t = tile(random);
+            map.set(col, line, t);
+            for (int32_t r = 0; r < T; ++r) {
+                std::copy_n(&(*tileBytes)[static_cast<size_t>((t * T + r) * T)], T,
+                            &picture[static_cast<size_t>((line * T + r) * PW + col * T)]);
+            }
+        }
+    }
+    morv::TilemapPicture layer;
+    morv::FrameBuffer fb(W, H);
+    std::vector<uint8_t> plain(W * H);
+    compareSamePixels(
+        state, fb.data(), plain,
+        [&] {
+            if (fromPicture) {
+                layer.draw(fb, map);
+            } else {
+                morv::Tilemap::tilemap(fb, map);
+            }
+            benchmark::DoNotOptimize(fb.data().data());
+        },
+        [&] {
+            const auto top = static_cast<int32_t>(CAMERA);
+            for (int32_t y = 0; y < H; ++y) {
+                blendRow(&plain[static_cast<size_t>(y * W)],
+                         &picture[static_cast<size_t>((y + top) * PW)], W);
+            }
+            benchmark::DoNotOptimize(plain.data());
+        });
+    if (fromPicture && !layer.copied()) {
+        state.SkipWithError("the layer was not copied from its picture");
+    }
+    state.counters["pixels"] = W * H;
+}
+void GroundLayerFromPicture(benchmark::State& state) {
+    groundLayer(state, true);
+}
+void GroundLayerCellByCell(benchmark::State& state) {
+    groundLayer(state, false);
+}
+BENCHMARK(GroundLayerFromPicture)->UseManualTime();
+BENCHMARK(GroundLayerCellByCell)->UseManualTime();
 
 // 200 sprites of 12 x 10 centred on points all over the screen, some of them
 // partly outside it.
@@ -122,7 +169,7 @@ void TwoHundredSprites(benchmark::State& state) {
     std::vector<uint8_t> plain(W * H);
     const std::vector<uint8_t>& pixels = sprite.frames()[0].data;
     compareSamePixels(
-        state, fb, plain,
+        state, fb.data(), plain,
         [&] {
             for (const Point& p : points) {
                 morv::Sprite::sprite_pivot_xy(fb, sprite, p.x, p.y);
@@ -133,18 +180,11 @@ void TwoHundredSprites(benchmark::State& state) {
             for (const Point& p : points) {
                 const auto left = static_cast<int32_t>(p.x - SW * 0.5);
                 const auto top = static_cast<int32_t>(p.y - SH * 0.5);
-                for (int32_t j = 0; j < SH; ++j) {
-                    const int32_t y = top + j;
-                    if (y < 0 || y >= H) {
-                        continue;
-                    }
-                    for (int32_t i = 0; i < SW; ++i) {
-                        const int32_t x = left + i;
-                        const uint8_t v = pixels[static_cast<size_t>(j * SW + i)];
-                        if (x >= 0 && x < W && v != 0) {
-                            plain[static_cast<size_t>(y * W + x)] = v;
-                        }
-                    }
+                const int32_t i0 = std::max(0, -left), i1 = std::min(SW, W - left);
+                const int32_t j0 = std::max(0, -top), j1 = std::min(SH, H - top);
+                for (int32_t j = j0; j < j1; ++j) {
+                    blendRow(&plain[static_cast<size_t>((top + j) * W + left + i0)],
+                             &pixels[static_cast<size_t>(j * SW + i0)], i1 - i0);
                 }
             }
             benchmark::DoNotOptimize(plain.data());
@@ -173,7 +213,7 @@ void FortyCharacterLine(benchmark::State& state) {
     std::vector<uint8_t> plain(W * H);
     const std::vector<uint8_t>& pixels = sheet->frames()[0].data;
     compareSamePixels(
-        state, fb, plain,
+        state, fb.data(), plain,
         [&] {
             font.draw_pivot(fb, text, W * 0.5, H * 0.5);
             benchmark::DoNotOptimize(fb.data().data());
@@ -185,12 +225,8 @@ void FortyCharacterLine(benchmark::State& state) {
                 const int32_t glyph = text[static_cast<size_t>(n)] - 32;
                 const int32_t gx = (glyph % 16) * C, gy = (glyph / 16) * CH;
                 for (int32_t j = 0; j < CH; ++j) {
-                    for (int32_t i = 0; i < C; ++i) {
-                        const uint8_t v = pixels[static_cast<size_t>((gy + j) * SHEET_W + gx + i)];
-                        if (v != 0) {
-                            plain[static_cast<size_t>((top + j) * W + left + n * C + i)] = v;
-                        }
-                    }
+                    blendRow(&plain[static_cast<size_t>((top + j) * W + left + n * C)],
+                             &pixels[static_cast<size_t>((gy + j) * SHEET_W + gx)], C);
                 }
             }
             benchmark::DoNotOptimize(plain.data());

@@ -1,14 +1,18 @@
-// Drawing into a 256 x 240 frame buffer against plain loops over the same
-// bytes. Into a frame buffer the engine writes rows (or single pixels, for
-// lines) directly; the ratios show what the rules around that cost.
+// Drawing into a 256 x 240 frame buffer against plain loops that write the
+// same pixels as fast as they can: rows set at once, a select the compiler
+// vectorises for rastered bytes, a bare walk for lines; each checked to draw
+// the engine's pixels. Into a frame buffer the engine writes rows (or single
+// pixels, for lines) directly; the ratios show what the rules around that
+// cost.
 
-#include "bench/support/Baseline.h"
+#include "bench/support/PlainDrawing.h"
 #include "morv/FrameBuffer.h"
 #include "morv/Paint.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -38,19 +42,21 @@ BENCHMARK(FullScreenFill)->UseManualTime();
 void FullScreenRectWithFill(benchmark::State& state) {
     morv::FrameBuffer fb(W, H);
     std::vector<uint8_t> plain(W * H);
-    bench::compareWithBaseline(
-        state,
+    bench::compareSamePixels(
+        state, fb.data(), plain,
         [&] {
             morv::Paint::recti(fb, 0, 0, W, H, 2, 3);
             benchmark::DoNotOptimize(fb.data().data());
         },
         [&] {
-            for (int32_t y = 0; y < H; ++y) {
-                for (int32_t x = 0; x < W; ++x) {
-                    const bool edge = y == 0 || y == H - 1 || x == 0 || x == W - 1;
-                    plain[static_cast<size_t>(y * W + x)] = edge ? 2 : 3;
-                }
+            std::memset(plain.data(), 2, W);
+            for (int32_t y = 1; y < H - 1; ++y) {
+                uint8_t* row = &plain[static_cast<size_t>(y * W)];
+                row[0] = 2;
+                std::memset(row + 1, 3, W - 2);
+                row[W - 1] = 2;
             }
+            std::memset(&plain[static_cast<size_t>((H - 1) * W)], 2, W);
             benchmark::DoNotOptimize(plain.data());
         });
 }
@@ -80,23 +86,24 @@ void ThousandSmallFilledRects(benchmark::State& state) {
         for (const Rect& r : rects) {
             const int32_t top = std::max(r.y, 0), bottom = std::min(r.y + r.h, H);
             const int32_t left = std::max(r.x, 0), right = std::min(r.x + r.w, W);
+            if (left >= right) {
+                continue;
+            }
             for (int32_t y = top; y < bottom; ++y) {
                 uint8_t* row = &plain[static_cast<size_t>(y * W)];
                 const bool edgeRow = y == r.y || y == r.y + r.h - 1;
-                for (int32_t x = left; x < right; ++x) {
-                    row[x] = edgeRow || x == r.x || x == r.x + r.w - 1 ? 4 : 9;
+                bench::fillRow(row + left, edgeRow ? 4 : 9, right - left);
+                if (r.x == left) {
+                    row[left] = 4;
+                }
+                if (r.x + r.w == right) {
+                    row[right - 1] = 4;
                 }
             }
         }
         benchmark::DoNotOptimize(plain.data());
     };
-    engine();
-    baseline();
-    if (!std::equal(plain.begin(), plain.end(), fb.data().begin(), fb.data().end())) {
-        state.SkipWithError("the baseline draws other pixels than the engine");
-        return;
-    }
-    bench::compareWithBaseline(state, engine, baseline);
+    bench::compareSamePixels(state, fb.data(), plain, engine, baseline);
 }
 BENCHMARK(ThousandSmallFilledRects)->UseManualTime();
 
@@ -110,8 +117,8 @@ void SpriteSizedRaster(benchmark::State& state) {
     }
     morv::FrameBuffer fb(W, H);
     std::vector<uint8_t> plain(W * H);
-    bench::compareWithBaseline(
-        state,
+    bench::compareSamePixels(
+        state, fb.data(), plain,
         [&] {
             for (int32_t k = 0; k < 16; ++k) {
                 fb.raster(k * 13, k * 11, sprite, 0, S);
@@ -121,11 +128,10 @@ void SpriteSizedRaster(benchmark::State& state) {
         [&] {
             for (int32_t k = 0; k < 16; ++k) {
                 for (int32_t y = 0; y < S; ++y) {
+                    uint8_t* out = &plain[static_cast<size_t>((k * 11 + y) * W + k * 13)];
+                    const uint8_t* in = &sprite[static_cast<size_t>(y * S)];
                     for (int32_t x = 0; x < S; ++x) {
-                        const uint8_t v = sprite[static_cast<size_t>(y * S + x)];
-                        if (v != 0) {
-                            plain[static_cast<size_t>((k * 11 + y) * W + k * 13 + x)] = v;
-                        }
+                        out[x] = in[x] != 0 ? in[x] : out[x];
                     }
                 }
             }
@@ -135,7 +141,8 @@ void SpriteSizedRaster(benchmark::State& state) {
 BENCHMARK(SpriteSizedRaster)->UseManualTime();
 
 // 1,000 lines of up to 8 pixels each way on a scrolled frame buffer; the
-// baseline writes the very pixels the lines plot, from a list.
+// baseline walks each line as the engine's walk does (a slope accumulated
+// along the major axis, the end pixel left out) and writes where it lands.
 void ThousandShortLines(benchmark::State& state) {
     struct Line {
         int32_t x0, y0, x1, y1;
@@ -150,33 +157,12 @@ void ThousandShortLines(benchmark::State& state) {
         l.y1 = l.y0 + d(random);
     }
     morv::FrameBuffer fb(W, H);
-    fb.scrollX = 3;
-    fb.scrollY = -2;
-
-    // The pixels the lines land on, found by drawing once into a recorder.
-    struct Recorder : morv::Bitmap {
-        std::vector<uint32_t> indices;
-        int32_t scrollX = 0, scrollY = 0;
-        using Bitmap::Bitmap;
-        morv::Bitmap& seti(int32_t x, int32_t y, int32_t, bool) override {
-            x += scrollX;
-            y += scrollY;
-            if (isInBounds(x, y)) {
-                indices.push_back(static_cast<uint32_t>(y * width() + x));
-            }
-            return *this;
-        }
-    } recorder(W, H);
-    recorder.scrollX = fb.scrollX;
-    recorder.scrollY = fb.scrollY;
-    for (const Line& l : lines) {
-        morv::Paint::linei(recorder, l.x0, l.y0, l.x1, l.y1, 5);
-    }
+    constexpr int32_t SCROLL_X = 3, SCROLL_Y = -2;
+    fb.scrollX = SCROLL_X;
+    fb.scrollY = SCROLL_Y;
     std::vector<uint8_t> plain(W * H);
-    state.counters["pixels"] = static_cast<double>(recorder.indices.size());
-
-    bench::compareWithBaseline(
-        state,
+    bench::compareSamePixels(
+        state, fb.data(), plain,
         [&] {
             for (const Line& l : lines) {
                 morv::Paint::linei(fb, l.x0, l.y0, l.x1, l.y1, 5);
@@ -184,8 +170,25 @@ void ThousandShortLines(benchmark::State& state) {
             benchmark::DoNotOptimize(fb.data().data());
         },
         [&] {
-            for (uint32_t i : recorder.indices) {
-                plain[i] = 5;
+            for (const Line& l : lines) {
+                const int32_t dx = std::abs(l.x1 - l.x0), dy = std::abs(l.y1 - l.y0);
+                const int32_t sx = l.x1 > l.x0 ? 1 : -1, sy = l.y1 > l.y0 ? 1 : -1;
+                const bool alongX = dx > dy;
+                const int32_t steps = std::max(dx, dy);
+                const double slope = alongX ? static_cast<double>(dy) / dx
+                                            : static_cast<double>(dx) / std::max(dy, 1);
+                int32_t x = l.x0 + SCROLL_X, y = l.y0 + SCROLL_Y;
+                double a = 0;
+                for (int32_t n = 0; n < steps; ++n) {
+                    if (x >= 0 && x < W && y >= 0 && y < H) {
+                        plain[static_cast<size_t>(y * W + x)] = 5;
+                    }
+                    const double next = a + slope;
+                    const bool carry = next > 0.5;
+                    x += alongX ? sx : (carry ? sx : 0);
+                    y += alongX ? (carry ? sy : 0) : sy;
+                    a = carry ? next - 1 : next;
+                }
             }
             benchmark::DoNotOptimize(plain.data());
         });

@@ -318,6 +318,23 @@ TEST(Tilemap, AMovedFromMapIsEmpty) {
     EXPECT_EQ(map.get(0, 0), nullptr);
 }
 
+// A map knows its interrupt for the one it was built with, also after a copy
+// of it is assigned back, and any other for its own.
+TEST(Tilemap, KnowsWhetherItsInterruptIsTheBuiltInOne) {
+    Tilemap map = sample();
+    EXPECT_TRUE(map.keepsEveryLine());
+    EXPECT_TRUE(map.clone().keepsEveryLine());
+    const morv::RasterInterrupt builtIn = map.rasterInrpt;
+    map.rasterInrpt = morv::noneInterruptFunc;
+    EXPECT_FALSE(map.keepsEveryLine());
+    map.rasterInrpt = [](int32_t, int32_t) { return morv::InterruptResult::NONE; };
+    EXPECT_FALSE(map.keepsEveryLine());
+    map.rasterInrpt = builtIn;
+    EXPECT_TRUE(map.keepsEveryLine());
+    const Tilemap moved = std::move(map);
+    EXPECT_TRUE(moved.keepsEveryLine());
+}
+
 TEST(Tilemap, TileNumbersAreBoundedBeforeTheIndexMap) {
     Tilemap map(threeTiles(), 3, 1);
     map.set(0, 0, 3);  // numTiles: nothing

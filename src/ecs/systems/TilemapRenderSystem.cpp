@@ -12,6 +12,7 @@
 #include "morv/Tilemap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace ecs::systems {
@@ -37,7 +38,7 @@ std::int32_t tallest(const TilemapRenderSystem::Layers& layers) {
 TilemapRenderSystem::TilemapRenderSystem(Layers layers,
                                          std::shared_ptr<const morv::SpriteMap> sprites)
     : RenderSystem(classes<TilemapMob, Sprite>()), height(tallest(layers)),
-      layers(std::move(layers)), sprites(std::move(sprites)) {}
+      layers(std::move(layers)), sprites(std::move(sprites)), pictures_(this->layers.size()) {}
 
 double TilemapRenderSystem::set_scrollX(double value) {
     for (const auto& layer : layers) {
@@ -62,11 +63,12 @@ double TilemapRenderSystem::set_scrollY(double value) {
 }
 
 void TilemapRenderSystem::render(morv::FrameBuffer& target) {
-    for (const auto& layer : layers) {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const auto& layer = layers[i];
         if (!layer) {
             continue;
         }
-        morv::Tilemap::tilemap(target, *layer);
+        pictures_[i].draw(target, *layer);
         if (layer->name == "units") {
             drawUnits(target);
         }

@@ -5,10 +5,16 @@
 // ground), all in screen coordinates: level position minus the camera scroll.
 // It holds the camera and leaves the negated whole part of its scroll in the
 // frame buffer, so every later drawing works in level coordinates.
+//
+// Each layer keeps a picture of itself, drawn once and copied by rows; a
+// layer whose cells change (a gate opening) has the changed lines redrawn
+// into its picture first, and one the picture cannot stand for is drawn cell
+// by cell (see morv/TilemapPicture.h).
 
 #include "src/ecs/RenderSystem.h"
 
 #include "morv/Rom.h"
+#include "morv/TilemapPicture.h"
 #include "morv/geom/Vec.h"
 
 #include <cstdint>
@@ -45,11 +51,15 @@ public:
 
     void render(morv::FrameBuffer& target) override;
 
+    // One per layer, in the same order.
+    const std::vector<morv::TilemapPicture>& pictures() const { return pictures_; }
+
 private:
     void drawUnits(morv::FrameBuffer& target) const;
 
     double scrollX_ = 0;
     double scrollY_ = 0;
+    std::vector<morv::TilemapPicture> pictures_;
 };
 
 } // namespace ecs::systems

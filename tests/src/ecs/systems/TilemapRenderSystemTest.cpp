@@ -12,15 +12,20 @@
 #include "src/ecs/systems/RenderRenderSystem.h"
 
 #include "morv/FrameBuffer.h"
+#include "morv/Tilemap.h"
+#include "morv/Tileset.h"
 
 #include "DrawFixture.h"
 #include "tests/support/Picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,92 @@ TEST(TilemapRenderSystem, ScrollReachesEveryLayerAndHeightIsTallestLayer) {
     EXPECT_EQ(tiles.scrollY(), 12.25);
 
     EXPECT_EQ(TilemapRenderSystem({}, nullptr).height, 0);
+}
+
+// Draws through a seti of its own, so every layer is drawn cell by cell.
+class CellByCellFrameBuffer : public morv::FrameBuffer {
+public:
+    using FrameBuffer::FrameBuffer;
+    morv::Bitmap& seti(std::int32_t x, std::int32_t y, std::int32_t value,
+                       bool transparent) override {
+        return FrameBuffer::seti(x, y, value, transparent);
+    }
+};
+
+// A level's layers of 32 x 60 cells of 8 x 8 (a full ground, sparse props
+// under and over the units, the units between them), copied from their
+// pictures, against the same layers drawn cell by cell: over a table of
+// cameras, with the props changed between frames as a gate opening changes
+// them, and a cell changed in place.
+TEST(TilemapRenderSystem, LayersCopiedFromPicturesDrawWhatTheirCellsDraw) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> color(0, 28);
+    auto bytes = std::make_shared<morv::Tileset::Bytes>(29 * 64);
+    for (auto& b : *bytes) {
+        b = static_cast<std::uint8_t>(color(random) < 5 ? 0 : color(random));
+    }
+    auto tileset = std::make_shared<morv::Tileset>(8, 8, bytes);
+    auto layerOf = [&](const char* name, int oneIn, bool wrap) {
+        auto map = std::make_shared<morv::Tilemap>(tileset, 32, 60);
+        map->name = name;
+        map->wrapX = map->wrapY = wrap;
+        for (int line = 0; line < 60; ++line) {
+            for (int col = 0; col < 32; ++col) {
+                if (oneIn > 0 && random() % oneIn == 0) {
+                    map->set(col, line, color(random), random() % 5 == 0);
+                }
+            }
+        }
+        return map;
+    };
+    auto props = layerOf("props_under", 4, false);
+    const TilemapRenderSystem::Layers layers{layerOf("ground", 1, false), props,
+                                             layerOf("units", 0, false), layerOf("over", 8, true)};
+    auto tiles = std::make_shared<TilemapRenderSystem>(
+        layers, spriteMap({sprite("knight", {"abc", "d.e", "fgh"})}));
+    ecs::Engine engine;
+    engine.addSystems({tiles});
+    for (int i = 0; i < 12; ++i) {
+        engine.addEntities({unit(20.0 * i + 3.5, 41.0 * i - 7.25, "knight", 0.5, 1)});
+    }
+
+    // A level's first frame is drawn cell by cell; the pictures are made from
+    // the next one on.
+    morv::FrameBuffer first(256, 240);
+    engine.render(first);
+    for (const auto& picture : tiles->pictures()) {
+        EXPECT_FALSE(picture.copied());
+    }
+
+    const double cameras[] = {0, 37.6, 240, 239.99, -2.5, -300.25, 1000.5, 1e9 + 0.125};
+    int frame = 0;
+    for (const double camera : cameras) {
+        for (const double sideways : {0.0, -3.0, 5.5}) {
+            SCOPED_TRACE(testing::Message() << camera << ", " << sideways << ", frame " << frame);
+            tiles->set_scrollY(camera);
+            tiles->set_scrollX(sideways);
+            // A gate opening: its cells emptied, its open picture placed.
+            const int gate = (frame * 7) % 59;
+            props->place(10, gate, nullptr);
+            props->set(11, gate + 1, 16);
+            if (const auto cell = layers[0]->get(frame % 32, (frame * 5) % 60)) {
+                cell->index = (cell->index + 1) % 29;
+            }
+            ++frame;
+
+            morv::FrameBuffer copied(256, 240);
+            CellByCellFrameBuffer cells(256, 240);
+            copied.clear(1);
+            cells.clear(1);
+            engine.render(copied);
+            for (const auto& picture : tiles->pictures()) {
+                EXPECT_TRUE(picture.copied());
+            }
+            engine.render(cells);
+            EXPECT_TRUE(
+                std::equal(copied.data().begin(), copied.data().end(), cells.data().begin()));
+        }
+    }
 }
 
 TEST(TilemapRenderSystem, NeedsTilemapMobAndSprite) {
