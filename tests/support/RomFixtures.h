@@ -127,9 +127,10 @@ inline Bytes withChunk(uint8_t kind, std::string_view name, const Bytes& head, s
 
 // One zlib stream of head followed by zeros zero bytes, deflated piece by
 // piece: a bomb, or a large image, without ever holding what it inflates to.
-inline Bytes deflatedWithZeros(const Bytes& head, size_t zeros) {
+// Level 1 is quick; level 9 about four times smaller.
+inline Bytes deflatedWithZeros(const Bytes& head, size_t zeros, int level = 1) {
     z_stream s{};
-    deflateInit(&s, 1);
+    deflateInit(&s, level);
     const Bytes block(1 << 16, 0);
     Bytes out;
     uint8_t buffer[1 << 14];
@@ -154,14 +155,14 @@ inline Bytes deflatedWithZeros(const Bytes& head, size_t zeros) {
 }
 
 // The image withChunk builds, deflated without being built.
-inline Bytes deflatedWithChunk(uint8_t kind, std::string_view name, const Bytes& head,
-                               size_t zeros) {
+inline Bytes deflatedWithChunk(uint8_t kind, std::string_view name, const Bytes& head, size_t zeros,
+                               int level = 1) {
     Bytes start = workedExample();
     appendChunk(start, kind, name, head);
     // The data length counts the zeros too.
     const Bytes length = le32(static_cast<int32_t>(head.size() + zeros));
     std::copy(length.begin(), length.end(), start.end() - head.size() - 4);
-    return deflatedWithZeros(start, zeros);
+    return deflatedWithZeros(start, zeros, level);
 }
 
 } // namespace test::rom
