@@ -5,12 +5,15 @@
 
 namespace morv::rom {
 
-std::shared_ptr<audio::AudioData> AudioChunk::getAudio() const {
+std::shared_ptr<audio::AudioData> AudioChunk::getAudio(AssetBudget& budget) const {
     tools::ByteReader input(*data);
     const int32_t channels = input.readByte();
     const int32_t rate = input.readInt32();
     const int32_t bitsPerSample = input.readByte();
-    auto samples = std::make_shared<tools::Bytes>(input.readBytes(input.readInt32()));
+    const int32_t byteCount = input.readInt32();
+    input.require(byteCount);
+    budget.charge(byteCount);
+    auto samples = std::make_shared<tools::Bytes>(input.readBytes(byteCount));
     return std::make_shared<audio::AudioData>(channels, rate, bitsPerSample, std::move(samples));
 }
 

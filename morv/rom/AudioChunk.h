@@ -4,6 +4,7 @@
 // byteCount S (s32), then S bytes of interleaved signed samples.
 
 #include "morv/audio/AudioData.h"
+#include "morv/rom/AssetBudget.h"
 #include "morv/rom/RomChunk.h"
 
 namespace morv::rom {
@@ -14,8 +15,13 @@ public:
         : RomChunk(AUDIO, std::move(name), std::move(data)) {}
 
     // A sample block cut short raises the byte reader's end-of-input error,
-    // a negative byte count its out-of-bounds error.
-    std::shared_ptr<audio::AudioData> getAudio() const;
+    // a negative byte count its out-of-bounds error. The samples are charged
+    // to budget.
+    std::shared_ptr<audio::AudioData> getAudio(AssetBudget& budget) const;
+    std::shared_ptr<audio::AudioData> getAudio() const {
+        AssetBudget own;
+        return getAudio(own);
+    }
 
     // Channels and width must fit a byte ("Overflow"); more sample bytes than
     // the count holds raise "Too many samples in sound N (B bytes, at most

@@ -13,12 +13,18 @@ namespace morv::rom {
 
 namespace {
 
+// A node of the glyph map with its key and a bucket, and the room the map
+// needs while it rehashes.
+static_assert(2 * sizeof(void*) + 8 + sizeof(FontGlyph) + 16 + 3 * sizeof(void*) <=
+              RomLimits::GLYPH_BYTES);
+
 std::shared_ptr<Font> readGlyphTable(tools::ByteReader& input,
-                                     const std::shared_ptr<Sprite>& sprite) {
+                                     const std::shared_ptr<Sprite>& sprite, AssetBudget& budget) {
     const int32_t base = input.readByte();
     const int32_t lineHeight = input.readByte();
     const int32_t count = input.readUInt16();
     input.require(int64_t{count} * FontChunk::GLYPH_RECORD_BYTES);
+    budget.charge(count, RomLimits::GLYPH_BYTES);
     Font::Characters characters;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = input.readUInt16();
@@ -36,11 +42,15 @@ std::shared_ptr<Font> readGlyphTable(tools::ByteReader& input,
 }
 
 std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<Sprite>& sprite,
-                               const std::string& name) {
+                               const std::string& name, AssetBudget& budget) {
     const int32_t cellWidth = input.readByte();
     const int32_t cellHeight = input.readByte();
     const int32_t spacing = input.readByte();
-    const std::u16string text = tools::toUtf16(input.readString(input.readUInt16()));
+    const int32_t textBytes = input.readUInt16();
+    input.require(textBytes);
+    // The text as read and as code units, while the glyphs are built.
+    budget.charge(3 * int64_t{textBytes});
+    const std::u16string text = tools::toUtf16(input.readString(textBytes));
     if (cellWidth == 0 || cellHeight == 0) {
         throw Error("Invalid font cell size " + std::to_string(cellWidth) + " x " +
                     std::to_string(cellHeight) + " in font " + name);
@@ -51,6 +61,8 @@ std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<S
     }
     const int32_t rows = toInt(static_cast<double>(sprite->height()) / cellHeight);
     const int32_t columns = toInt(static_cast<double>(sprite->width()) / cellWidth);
+    budget.charge(std::min<int64_t>(int64_t{rows} * columns, static_cast<int64_t>(text.size())),
+                  RomLimits::GLYPH_BYTES);
     Font::Characters characters;
     size_t n = 0;
     // Cells past the last character get no glyph, so the walk ends there.
@@ -70,13 +82,14 @@ std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<S
 
 } // namespace
 
-std::shared_ptr<Font> FontChunk::getFont(const std::shared_ptr<Sprite>& sprite) const {
+std::shared_ptr<Font> FontChunk::getFont(const std::shared_ptr<Sprite>& sprite,
+                                         AssetBudget& budget) const {
     tools::ByteReader input(*data);
     switch (input.readByte()) {
     case GLYPH_TABLE:
-        return readGlyphTable(input, sprite);
+        return readGlyphTable(input, sprite, budget);
     case GRID:
-        return readGrid(input, sprite, name);
+        return readGrid(input, sprite, name, budget);
     default:
         return nullptr;
     }

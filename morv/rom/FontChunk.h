@@ -9,6 +9,7 @@
 //      from the top left; cell n shows the n-th UTF-16 code unit.
 // A font named N takes its glyph sheet from the sprite "font:" + N.
 
+#include "morv/rom/AssetBudget.h"
 #include "morv/rom/RomChunk.h"
 
 #include <string_view>
@@ -39,7 +40,12 @@ public:
     // 1. A glyph table may go without its sheet (it is only stored). A grid
     // needs it and cells of at least 1 x 1: "Missing glyph sheet font:N for
     // grid font N" and "Invalid font cell size W x H in font N" otherwise.
-    std::shared_ptr<Font> getFont(const std::shared_ptr<Sprite>& sprite) const;
+    // The glyphs are charged to budget before they are built.
+    std::shared_ptr<Font> getFont(const std::shared_ptr<Sprite>& sprite, AssetBudget& budget) const;
+    std::shared_ptr<Font> getFont(const std::shared_ptr<Sprite>& sprite) const {
+        AssetBudget own;
+        return getFont(sprite, own);
+    }
 
     // A glyph table of the font's base, line height and glyphs, in code
     // order; offsets and advances are stored truncated to whole pixels.

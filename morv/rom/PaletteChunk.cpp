@@ -6,9 +6,18 @@
 
 namespace morv::rom {
 
-Palette PaletteChunk::getPalette() const {
+// A colour with the block of its format (4 components), its index, its
+// place in the luminance order and the sort's room, and its node in the
+// colour look-up.
+static_assert(sizeof(Color32) + 4 * sizeof(int32_t) + 16 + 3 * sizeof(int32_t) +
+                  4 * sizeof(void*) + 16 <=
+              RomLimits::COLOUR_BYTES);
+
+Palette PaletteChunk::getPalette(AssetBudget& budget) const {
     tools::ByteReader input(*data);
     const int32_t count = input.readByte();
+    input.require(int64_t{count} * 3);
+    budget.charge(count, RomLimits::COLOUR_BYTES);
     std::vector<Color32> colors;
     colors.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

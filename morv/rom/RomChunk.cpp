@@ -63,4 +63,11 @@ void RomChunk::requireAtMost(size_t count, size_t most, std::string_view what,
     }
 }
 
+void RomChunk::requireWithin(int64_t count, int64_t most, std::string_view what) {
+    if (count > most) {
+        throw Error(std::string(what) + " (" + std::to_string(count) + ", at most " +
+                    std::to_string(most) + ")");
+    }
+}
+
 } // namespace morv::rom

@@ -49,6 +49,11 @@ public:
     // raises "Chunk name too long (N bytes, at most 255)", a payload too large
     // for the data length "Chunk data too long"; nothing is written then.
     void write(tools::ByteWriter& output) const;
+    // The bytes write() emits for a chunk of that name and payload.
+    static int64_t storedSize(size_t nameBytes, size_t dataBytes) {
+        return 2 + static_cast<int64_t>(nameBytes) + 4 + static_cast<int64_t>(dataBytes);
+    }
+    int64_t storedSize() const { return storedSize(name.size(), data->size()); }
 
     int32_t chunkType;
     std::string name;
@@ -60,6 +65,9 @@ protected:
     // glyphs in font t (65536, at most 65535)".
     static void requireAtMost(size_t count, size_t most, std::string_view what,
                               std::string_view chunk, std::string_view unit = "");
+    // For decoders, whose errors the reader prefixes with the chunk: a count
+    // past its limit raises "<what> (<count>, at most <most>)".
+    static void requireWithin(int64_t count, int64_t most, std::string_view what);
 };
 
 } // namespace morv::rom

@@ -2,12 +2,21 @@
 
 #include "morv/Sprite.h"
 
-#include <limits>
 #include <string>
 
 namespace morv::rom {
 
-std::shared_ptr<Sprite> SpriteChunk::getSprite() const {
+namespace {
+
+// A frame's place in the list and its pixel block's allocation.
+static_assert(sizeof(SpriteFrame) + 16 <= RomLimits::FRAME_BYTES);
+// A node of the map with its key, and the record (the name twice is charged apart).
+static_assert(3 * sizeof(void*) + 8 + sizeof(std::string) + sizeof(SpriteAnimation) + 16 <=
+              RomLimits::ANIMATION_BYTES);
+
+} // namespace
+
+std::shared_ptr<Sprite> SpriteChunk::getSprite(AssetBudget& budget) const {
     tools::ByteReader input(*data);
     const int32_t width = input.readByte();
     const int32_t height = input.readByte();
@@ -16,6 +25,8 @@ std::shared_ptr<Sprite> SpriteChunk::getSprite() const {
     Sprite::Frames frames;
     if (frameCount > 0) {
         input.require(frameCount * (4 + frameSize));
+        requireWithin(frameCount, RomLimits::MAX_FRAMES, "Too many frames");
+        budget.charge(frameCount, RomLimits::FRAME_BYTES + frameSize);
         frames.reserve(static_cast<size_t>(frameCount));
         for (int32_t f = 0; f < frameCount; ++f) {
             const int32_t duration = input.readInt32();
@@ -25,7 +36,10 @@ std::shared_ptr<Sprite> SpriteChunk::getSprite() const {
     Sprite::Animations animations;
     const int32_t animCount = input.readUInt16();
     for (int32_t a = 0; a < animCount; ++a) {
-        std::string animName = input.readString(input.readUInt16());
+        const int32_t nameBytes = input.readUInt16();
+        input.require(nameBytes);
+        budget.charge(RomLimits::ANIMATION_BYTES + 2 * int64_t{nameBytes});
+        std::string animName = input.readString(nameBytes);
         const int32_t from = input.readInt32();
         const int32_t to = input.readInt32();
         const int32_t direction = input.readInt8();
@@ -37,8 +51,7 @@ std::shared_ptr<Sprite> SpriteChunk::getSprite() const {
 
 SpriteChunk SpriteChunk::encode(std::string name, const Sprite& sprite) {
     const std::string chunk = "sprite " + name;
-    requireAtMost(sprite.frames().size(), std::numeric_limits<int32_t>::max(), "Too many frames",
-                  chunk);
+    requireAtMost(sprite.frames().size(), RomLimits::MAX_FRAMES, "Too many frames", chunk);
     requireAtMost(sprite.animations.size(), 0xFFFF, "Too many animations", chunk);
     for (const auto& [animName, animation] : sprite.animations) {
         requireAtMost(animName.size(), 0xFFFF, "Animation name too long", chunk, " bytes");

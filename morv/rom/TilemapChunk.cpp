@@ -9,20 +9,31 @@ namespace {
 
 constexpr int64_t CELL_BYTES = 5;
 
+// A cell's slot in its line and the cell with its control block; a line's
+// vector, its count of filled cells and its allocation.
+static_assert(sizeof(TileCellPtr) + sizeof(TileCell) + 32 <= RomLimits::TILEMAP_CELL_BYTES);
+static_assert(sizeof(Tilemap::Line) + sizeof(int32_t) + 16 <= RomLimits::TILEMAP_LINE_BYTES);
+
 } // namespace
 
-std::shared_ptr<Tilemap> TilemapChunk::getTilemap(const TilesetMap& tilesets) const {
+std::shared_ptr<Tilemap> TilemapChunk::getTilemap(const TilesetMap& tilesets,
+                                                  AssetBudget& budget) const {
     tools::ByteReader input(*data);
     const std::string tilesetName = input.readString(input.readByte());
     const int32_t x = input.readInt32();
     const int32_t y = input.readInt32();
     const int32_t hTiles = input.readInt32();
     const int32_t vTiles = input.readInt32();
-    if (hTiles < 0 || vTiles < 0 || hTiles > MAX_SIDE || vTiles > MAX_SIDE) {
+    if (hTiles < 0 || vTiles < 0 || hTiles > RomLimits::MAX_TILEMAP_SIDE ||
+        vTiles > RomLimits::MAX_TILEMAP_SIDE) {
         throw Error("Invalid tile map size: " + std::to_string(hTiles) + " x " +
                     std::to_string(vTiles));
     }
-    input.require(CELL_BYTES * hTiles * vTiles);
+    const int64_t cells = int64_t{hTiles} * vTiles;
+    input.require(CELL_BYTES * cells);
+    requireWithin(cells, RomLimits::MAX_TILEMAP_CELLS, "Too many cells");
+    budget.charge(vTiles, RomLimits::TILEMAP_LINE_BYTES);
+    budget.charge(cells, RomLimits::TILEMAP_CELL_BYTES);
 
     const auto found = tilesets.find(tilesetName);
     auto map = std::make_shared<Tilemap>(found != tilesets.end() ? found->second : nullptr, hTiles,
@@ -43,8 +54,14 @@ std::shared_ptr<Tilemap> TilemapChunk::getTilemap(const TilesetMap& tilesets) co
 
 TilemapChunk TilemapChunk::encode(std::string name, const std::string& tilesetName,
                                   const Tilemap& tilemap) {
-    requireAtMost(tilesetName.size(), MAX_NAME_BYTES, "Tile set name too long", "tile map " + name,
-                  " bytes");
+    const std::string chunk = "tile map " + name;
+    requireAtMost(tilesetName.size(), MAX_NAME_BYTES, "Tile set name too long", chunk, " bytes");
+    requireAtMost(static_cast<size_t>(tilemap.hTiles()), RomLimits::MAX_TILEMAP_SIDE,
+                  "Too many columns", chunk);
+    requireAtMost(static_cast<size_t>(tilemap.vTiles()), RomLimits::MAX_TILEMAP_SIDE,
+                  "Too many lines", chunk);
+    requireAtMost(static_cast<size_t>(tilemap.hTiles()) * static_cast<size_t>(tilemap.vTiles()),
+                  RomLimits::MAX_TILEMAP_CELLS, "Too many cells", chunk);
     tools::ByteWriter output;
     output.writeByte(static_cast<int32_t>(tilesetName.size()));
     output.writeString(tilesetName);

@@ -7,7 +7,7 @@
 
 namespace morv::rom {
 
-std::shared_ptr<Tileset> TilesetChunk::getTileset() const {
+std::shared_ptr<Tileset> TilesetChunk::getTileset(AssetBudget& budget) const {
     tools::ByteReader input(*data);
     const int32_t tileWidth = input.readByte();
     const int32_t tileHeight = input.readByte();
@@ -15,8 +15,10 @@ std::shared_ptr<Tileset> TilesetChunk::getTileset() const {
         throw Error("Invalid tile size " + std::to_string(tileWidth) + " x " +
                     std::to_string(tileHeight) + " in tile set " + name);
     }
-    const int64_t count = input.readInt32();
-    auto pixels = std::make_shared<tools::Bytes>(input.readBytes(count * tileWidth * tileHeight));
+    const int64_t size = input.readInt32() * int64_t{tileWidth} * tileHeight;
+    input.require(size);
+    budget.charge(size);
+    auto pixels = std::make_shared<tools::Bytes>(input.readBytes(size));
     return std::make_shared<Tileset>(tileWidth, tileHeight, std::move(pixels));
 }
 

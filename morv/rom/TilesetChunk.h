@@ -3,6 +3,7 @@
 // TilesetChunk (kind 1): tileWidth (u8), tileHeight (u8), count t (s32), then
 // t * tileWidth * tileHeight pixel bytes, the tiles one after another.
 
+#include "morv/rom/AssetBudget.h"
 #include "morv/rom/RomChunk.h"
 
 namespace morv {
@@ -18,8 +19,12 @@ public:
 
     // A tile side of 0 raises "Invalid tile size W x H in tile set N";
     // pixels cut short the byte reader's end-of-input error, a negative count
-    // its out-of-bounds error.
-    std::shared_ptr<Tileset> getTileset() const;
+    // its out-of-bounds error. The pixels are charged to budget.
+    std::shared_ptr<Tileset> getTileset(AssetBudget& budget) const;
+    std::shared_ptr<Tileset> getTileset() const {
+        AssetBudget own;
+        return getTileset(own);
+    }
 
     // Tile sides must fit a byte ("Overflow").
     static TilesetChunk encode(std::string name, const Tileset& tileset);

@@ -21,6 +21,7 @@ void ByteReader::setPosition(int64_t position) {
 }
 
 void ByteReader::require(int64_t n) const {
+    checkCount(n);
     if (n > remaining()) {
         throw Error(END_OF_INPUT);
     }

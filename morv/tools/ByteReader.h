@@ -47,8 +47,9 @@ public:
     // END_OF_INPUT.
     Bytes readUpTo(int64_t n);
 
-    // Raises END_OF_INPUT unless n bytes remain (n >= 0): for checking a
-    // size read from the input before building anything of that size.
+    // Raises END_OF_INPUT unless n bytes remain, OUTSIDE_BOUNDS for a
+    // negative n: for checking a size read from the input before building
+    // anything of that size.
     void require(int64_t n) const;
 
 private:

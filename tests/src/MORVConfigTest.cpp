@@ -14,6 +14,7 @@
 #include "src/Menu.h"
 #include "tests/support/CleanState.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/RomFixtures.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,11 @@ TEST(MORVConfig, ADamagedCartridgeRaisesTheReadersError) {
     EXPECT_EQ(errorOf(noZlib), "incorrect header check");
     EXPECT_EQ(errorOf(cut), morv::tools::Zlib::TRUNCATED_STREAM);
     EXPECT_NE(errorOf("not base64!"), "no error");
+    const std::string manyFrames = morv::tools::Base64::encode(test::rom::deflatedWithChunk(
+        3, "splash", test::rom::spriteHead(0, 0, 70000), test::rom::spriteZeros(0, 0, 70000)));
+    EXPECT_EQ(errorOf(manyFrames),
+              R"(chunk 1 (sprite "splash"): Too many frames (70000, at most 65536))")
+        << "the error box names the chunk";
 }
 
 // The shipped cartridge without one asset: the check names the first

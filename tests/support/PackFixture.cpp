@@ -1,6 +1,9 @@
 #include "tests/support/PackFixture.h"
 
+#include "tests/support/RomFixtures.h"
+
 #include <png.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <random>
@@ -47,6 +50,36 @@ void PackFixture::writePng(std::string_view name, int width, int height,
 
 void PackFixture::writeFilledPng(std::string_view name, int width, int height, Rgba colour) const {
     writePng(name, width, height, std::vector<Rgba>(static_cast<size_t>(width * height), colour));
+}
+
+void PackFixture::writeBlackPng(std::string_view name, int width, int height) const {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto be32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<uint8_t>(v >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        be32(static_cast<uint32_t>(data.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        be32(static_cast<uint32_t>(
+            crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+    };
+    std::vector<uint8_t> header;
+    for (const int side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<uint8_t>(side >> shift));
+        }
+    }
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, no interlace
+    chunk("IHDR", header);
+    // Each row is the filter byte 0 and its pixels, all 0.
+    chunk("IDAT", test::rom::deflatedWithZeros({}, static_cast<size_t>(width + 1) *
+                                                       static_cast<size_t>(height)));
+    chunk("IEND", {});
+    writeBytes(name, png);
 }
 
 void PackFixture::writePalette() const {

@@ -32,6 +32,9 @@ public:
                   const std::vector<Rgba>& pixels) const;
     // A picture filled with one colour.
     void writeFilledPng(std::string_view name, int width, int height, Rgba colour) const;
+    // A black picture of 8-bit grey, however large, written without holding
+    // its pixels.
+    void writeBlackPng(std::string_view name, int width, int height) const;
 
     // The palette file "palette.gpl" with the colours of PALETTE.
     void writePalette() const;

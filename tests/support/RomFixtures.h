@@ -3,8 +3,12 @@
 // Cartridge images built byte by byte, independent of the image writer, so
 // that a reader bug and a writer bug cannot cancel out.
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace test::rom {
@@ -69,6 +73,96 @@ inline Bytes everyKind() {
         {0x02, 0x44, 0xAC, 0x00, 0x00, 0x10, 0x08, 0x00, 0x00, 0x00},
         {0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00, 0xFF, 0xFF},
     });
+}
+
+inline Bytes le16(int32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
+
+inline Bytes le32(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
+}
+
+// Appends to image one chunk of that kind and name whose payload is head
+// followed by zeros zero bytes: the large images below are mostly zeros, and
+// are built in place.
+inline void appendChunk(Bytes& image, uint8_t kind, std::string_view name, const Bytes& head,
+                        size_t zeros = 0) {
+    image.push_back(kind);
+    image.push_back(static_cast<uint8_t>(name.size()));
+    image.insert(image.end(), name.begin(), name.end());
+    const Bytes length = le32(static_cast<int32_t>(head.size() + zeros));
+    image.insert(image.end(), length.begin(), length.end());
+    image.insert(image.end(), head.begin(), head.end());
+    image.resize(image.size() + zeros, 0);
+}
+
+// Payload heads of chunks that claim large counts; the zeros after them
+// complete them.
+// A sprite of w x h pixels and `frames` frames: 4 + w * h zeros a frame,
+// then 2 for the animation count.
+inline Bytes spriteHead(uint8_t w, uint8_t h, int32_t frames) {
+    return cat({{w, h}, le32(frames)});
+}
+inline size_t spriteZeros(uint8_t w, uint8_t h, int32_t frames) {
+    return static_cast<size_t>(frames) * (4 + size_t{w} * h) + 2;
+}
+// A tile map of hTiles x vTiles cells on no tile set: 5 zeros a cell.
+inline Bytes tilemapHead(int32_t hTiles, int32_t vTiles) {
+    return cat({{0}, le32(0), le32(0), le32(hTiles), le32(vTiles)});
+}
+inline size_t tilemapZeros(int32_t hTiles, int32_t vTiles) {
+    return size_t{5} * static_cast<size_t>(hTiles) * static_cast<size_t>(vTiles);
+}
+
+// The worked example followed by one large chunk.
+inline Bytes withChunk(uint8_t kind, std::string_view name, const Bytes& head, size_t zeros) {
+    Bytes image = workedExample();
+    image.reserve(image.size() + 6 + name.size() + head.size() + zeros);
+    appendChunk(image, kind, name, head, zeros);
+    return image;
+}
+
+// One zlib stream of head followed by zeros zero bytes, deflated piece by
+// piece: a bomb, or a large image, without ever holding what it inflates to.
+// Level 1 is quick; level 9 about four times smaller.
+inline Bytes deflatedWithZeros(const Bytes& head, size_t zeros, int level = 1) {
+    z_stream s{};
+    deflateInit(&s, level);
+    const Bytes block(1 << 16, 0);
+    Bytes out;
+    uint8_t buffer[1 << 14];
+    const auto pour = [&](const uint8_t* data, size_t n, int flush) {
+        s.next_in = const_cast<Bytef*>(data);
+        s.avail_in = static_cast<uInt>(n);
+        do {
+            s.next_out = buffer;
+            s.avail_out = sizeof buffer;
+            deflate(&s, flush);
+            out.insert(out.end(), buffer, buffer + (sizeof buffer - s.avail_out));
+        } while (s.avail_out == 0);
+    };
+    pour(head.data(), head.size(), Z_NO_FLUSH);
+    do {
+        const size_t feed = std::min(zeros, block.size());
+        zeros -= feed;
+        pour(block.data(), feed, zeros == 0 ? Z_FINISH : Z_NO_FLUSH);
+    } while (zeros > 0);
+    deflateEnd(&s);
+    return out;
+}
+
+// The image withChunk builds, deflated without being built.
+inline Bytes deflatedWithChunk(uint8_t kind, std::string_view name, const Bytes& head, size_t zeros,
+                               int level = 1) {
+    Bytes start = workedExample();
+    appendChunk(start, kind, name, head);
+    // The data length counts the zeros too.
+    const Bytes length = le32(static_cast<int32_t>(head.size() + zeros));
+    std::copy(length.begin(), length.end(), start.end() - head.size() - 4);
+    return deflatedWithZeros(start, zeros, level);
 }
 
 } // namespace test::rom

@@ -7,6 +7,7 @@
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/FontChunk.h"
 #include "morv/rom/PaletteChunk.h"
+#include "morv/rom/RomFlash.h"
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/Utf16.h"
@@ -14,6 +15,7 @@
 #include "tools/pack/Hex.h"
 #include "tools/pack/IndexedImage.h"
 #include "tools/pack/PaletteFile.h"
+#include "tools/pack/PngImage.h"
 #include "tools/pack/WavFile.h"
 
 #include <map>
@@ -38,6 +40,22 @@ struct Size {
 
 class Build {
 public:
+    explicit Build(bool compressed) : _compressed(compressed) {}
+
+    // The entry's chunk, refused as soon as it is known to take the image
+    // past the reader's limit on its size.
+    RomChunk add(const ManifestEntry& entry) {
+        RomChunk built = chunk(entry);
+        grow(built.storedSize());
+        return built;
+    }
+
+private:
+    void grow(int64_t bytes) {
+        morv::rom::RomFlash::requireImageSize(_imageBytes + bytes, _compressed);
+        _imageBytes += bytes;
+    }
+
     RomChunk chunk(const ManifestEntry& entry) {
         switch (entry.kind) {
         case ChunkKind::PALETTE:
@@ -57,7 +75,6 @@ public:
         return RomChunk(RomChunk::DATA, entry.name, shared(FileBytes::read(entry.file)));
     }
 
-private:
     RomChunk palette(const ManifestEntry& entry) {
         if (_palette) {
             throw morv::Error("an image has one palette; this is a second one");
@@ -115,7 +132,16 @@ private:
     }
 
     RomChunk tileset(const ManifestEntry& entry) {
-        const IndexedImage image = IndexedImage::read(entry.file, *_palette);
+        const Bytes file = FileBytes::read(entry.file);
+        // The pixels go into the image one for one: a picture too large for
+        // it is refused before it is decoded.
+        const PngImage::Size size = PngImage::size(file, entry.file);
+        const auto pixels = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
+        morv::rom::RomFlash::requireImageSize(
+            _imageBytes + RomChunk::storedSize(entry.name.size(), TILESET_HEADER_BYTES + pixels),
+            _compressed);
+        const IndexedImage image =
+            IndexedImage::of(PngImage::decode(file, entry.file), *_palette, entry.file);
         if (image.width() % entry.tileWidth != 0 || image.height() % entry.tileHeight != 0) {
             throw morv::Error(
                 entry.file.string() + ": " + std::to_string(image.width()) + " x " +
@@ -144,17 +170,22 @@ private:
         return morv::rom::AudioChunk::encode(entry.name, data);
     }
 
+    // Tile width and height, tile count.
+    static constexpr size_t TILESET_HEADER_BYTES = 6;
+
+    bool _compressed;
+    int64_t _imageBytes = 4; // the magic
     std::optional<PaletteFile> _palette;
     std::map<std::string, Size> _sprites;
 };
 
 } // namespace
 
-std::vector<RomChunk> Packer::pack(const Manifest& manifest) {
+std::vector<RomChunk> Packer::pack(const Manifest& manifest, bool compressed) {
     if (manifest.chunks.empty() || manifest.chunks.front().kind != ChunkKind::PALETTE) {
         throw morv::Error("the manifest's first chunk must be the palette");
     }
-    Build build;
+    Build build(compressed);
     std::set<std::pair<ChunkKind, std::string>> names;
     std::vector<RomChunk> chunks;
     for (const ManifestEntry& entry : manifest.chunks) {
@@ -162,7 +193,7 @@ std::vector<RomChunk> Packer::pack(const Manifest& manifest) {
             throw morv::Error(entry.label() + ": a second chunk of that kind and name");
         }
         try {
-            chunks.push_back(build.chunk(entry));
+            chunks.push_back(build.add(entry));
         } catch (const morv::Error& e) {
             throw morv::Error(entry.label() + ": " + e.what());
         }

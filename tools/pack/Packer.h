@@ -3,7 +3,9 @@
 // Turns a manifest into the chunks of a cartridge image, in manifest order,
 // reading and checking every source on the way. Any problem raises an error
 // that names the chunk (its kind and name) and, where it applies, the file and
-// the pixel.
+// the pixel. A chunk that takes the image past the reader's size limit
+// raises the reader's own message for an image stored in that form
+// (RomFlash::requireImageSize); a tile set does before its picture is decoded.
 
 #include "morv/rom/RomChunk.h"
 #include "tools/pack/Manifest.h"
@@ -14,8 +16,9 @@ namespace romtool {
 
 class Packer {
 public:
-    // The first chunk is the palette's.
-    static std::vector<morv::rom::RomChunk> pack(const Manifest& manifest);
+    // The first chunk is the palette's. compressed: the image is to be
+    // stored zlib-wrapped.
+    static std::vector<morv::rom::RomChunk> pack(const Manifest& manifest, bool compressed = true);
 };
 
 } // namespace romtool

@@ -17,9 +17,17 @@ public:
         uint8_t r, g, b, a;
     };
 
+    struct Size {
+        int width;
+        int height;
+    };
+
     // Raises an error naming the file when it cannot be read or decoded.
     static PngImage read(const std::filesystem::path& file);
     static PngImage decode(std::span<const uint8_t> bytes, const std::filesystem::path& file);
+    // The picture's size from its header alone, with decode's errors for a
+    // header it would refuse.
+    static Size size(std::span<const uint8_t> bytes, const std::filesystem::path& file);
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -1,6 +1,5 @@
 #include "tools/romtool/EmbedCommand.h"
 
-#include "morv/rom/RomFlash.h"
 #include "tools/pack/EmbedSource.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/romtool/ImageFile.h"
@@ -14,7 +13,7 @@ int runEmbed(std::span<const std::string> args, std::ostream&, std::ostream& err
     }
     const morv::tools::Bytes image = readImageFile(args[0]);
     // A cartridge the game could not read stops the build here.
-    morv::rom::RomFlash::fromBytes(image, true);
+    readRom(args[0], image, true);
     const std::string source = EmbedSource::of(image);
     FileBytes::writeAtomically(args[1],
                                {reinterpret_cast<const uint8_t*>(source.data()), source.size()});

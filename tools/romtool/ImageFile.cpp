@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/rom/RomFlash.h"
+#include "morv/rom/RomLimits.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +21,7 @@ morv::tools::Bytes readImageFile(const std::string& path) {
     if (ec) {
         throw morv::Error(path + ": " + ec.message());
     }
-    if (size > morv::rom::RomFlash::MAX_IMAGE_SIZE) {
+    if (size > static_cast<uintmax_t>(morv::rom::RomLimits::MAX_IMAGE_BYTES)) {
         throw morv::Error(path + ": larger than any image (" + std::to_string(size) + " bytes)");
     }
     morv::tools::Bytes bytes(static_cast<size_t>(size));
@@ -29,6 +30,15 @@ morv::tools::Bytes readImageFile(const std::string& path) {
         throw morv::Error(path + ": read failed");
     }
     return bytes;
+}
+
+std::shared_ptr<morv::Rom> readRom(const std::string& path, std::span<const uint8_t> image,
+                                   bool compressed) {
+    try {
+        return morv::rom::RomFlash::fromBytes(image, compressed);
+    } catch (const morv::Error& e) {
+        throw morv::Error(path + ": " + e.what());
+    }
 }
 
 } // namespace romtool

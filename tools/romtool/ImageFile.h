@@ -1,10 +1,13 @@
 #pragma once
 
-// Whole-file reads and writes of images, with errors as morv::Error texts
+// Whole-file reads of images and what they hold, with errors as morv::Error texts
 // that name the file.
 
+#include "morv/Rom.h"
 #include "morv/tools/ByteReader.h"
 
+#include <memory>
+#include <span>
 #include <string>
 
 namespace romtool {
@@ -12,5 +15,10 @@ namespace romtool {
 // Files larger than the largest image the reader accepts are refused
 // unread.
 morv::tools::Bytes readImageFile(const std::string& path);
+
+// The Rom of the image read from path; the reader's errors come with the
+// path in front.
+std::shared_ptr<morv::Rom> readRom(const std::string& path, std::span<const uint8_t> image,
+                                   bool compressed);
 
 } // namespace romtool

@@ -1,6 +1,5 @@
 #include "tools/romtool/InfoCommand.h"
 
-#include "morv/rom/RomFlash.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/RomJson.h"
 #include "tools/romtool/Romtool.h"
@@ -24,8 +23,7 @@ int runInfo(std::span<const std::string> args, std::ostream& out, std::ostream& 
     if (file == nullptr) {
         return fail(err, "usage: romtool info [--raw] FILE", EXIT_USAGE);
     }
-    const morv::tools::Bytes bytes = readImageFile(*file);
-    const auto rom = morv::rom::RomFlash::fromBytes(bytes, !raw);
+    const auto rom = readRom(*file, readImageFile(*file), !raw);
     out << dumpJson(describeRom(*rom)) << '\n';
     return 0;
 }

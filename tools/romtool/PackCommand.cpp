@@ -1,7 +1,10 @@
 #include "tools/romtool/PackCommand.h"
 
+#include "morv/Error.h"
 #include "morv/rom/PaletteChunk.h"
+#include "morv/rom/RomFlash.h"
 #include "morv/rom/RomWriter.h"
+#include "morv/tools/Zlib.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
 #include "tools/romtool/Romtool.h"
@@ -32,12 +35,20 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     if (files.size() != 2) {
         return fail(err, USAGE, EXIT_USAGE);
     }
-    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]));
+    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]), !raw);
     morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
     for (size_t i = 1; i < chunks.size(); ++i) {
         writer.add(chunks[i]);
     }
-    FileBytes::writeAtomically(files[1], writer.toBytes(!raw));
+    const morv::tools::Bytes image = writer.toBytes(false);
+    // Whatever else the reader refuses (its limits on counts and on what an
+    // image decodes to) is refused here with its message, not written.
+    try {
+        morv::rom::RomFlash::fromBytes(image, false);
+    } catch (const morv::Error& e) {
+        throw morv::Error(files[0] + ": " + e.what());
+    }
+    FileBytes::writeAtomically(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }
 

@@ -5,18 +5,18 @@
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
+#include "morv/rom/RomLimits.h"
 #include "morv/tools/Zlib.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <algorithm>
 
 namespace {
 
 using morv::rom::RomFlash;
+using morv::rom::RomLimits;
 using morv::tools::Zlib;
 using test::errorOf;
 using test::rom::Bytes;
@@ -187,7 +187,8 @@ TEST(RomFlash, AFailingImageLeavesTheGivenMapsAsTheyWere) {
     const Bytes cut = {0x05, 0x01, 'x', 0x04, 0, 0, 0, 'a'}; // data "x" cut short
     const Bytes image =
         cat({MAGIC, PALETTE, {0x05, 0x01, 'd', 0x01, 0, 0, 0, 'D'}, TILESET_T, TILEMAP_M, cut});
-    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(image, false, maps); }), "Eof");
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(image, false, maps); }),
+              R"(chunk 4 (data "x"): Eof)");
     EXPECT_EQ(*maps.data, (morv::DataMap{{"kept", kept}}));
     EXPECT_EQ(*maps.tilesets, (morv::TilesetMap{{"t", tiles}})) << "not replaced by the image's";
 }
@@ -213,54 +214,69 @@ TEST(RomFlash, MalformedImages) {
          "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
         {"kind 171 first", cat({MAGIC, {0xAB}}),
          "First chunk in the ROM must be Palette (0x00). Got: 0xAB"},
-        {"cut in the name", cat({MAGIC, {0x00, 0x07, 'p', 'a', 'l'}}), "Eof"},
-        {"cut in the data length", cat({MAGIC, {0x00, 0x00, 0x04, 0x00}}), "Eof"},
+        {"cut in the name", cat({MAGIC, {0x00, 0x07, 'p', 'a', 'l'}}), "chunk 0 (palette): Eof"},
+        {"cut in the data length", cat({MAGIC, {0x00, 0x00, 0x04, 0x00}}),
+         R"(chunk 0 (palette ""): Eof)"},
         {"negative data length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}),
-         "OutsideBounds"},
-        {"data length past the end, no data", cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0}}), "Eof"},
+         R"(chunk 0 (palette ""): OutsideBounds)"},
+        {"data length past the end, no data", cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0}}),
+         R"(chunk 0 (palette ""): Eof)"},
         {"data length past the end, some data",
-         cat({MAGIC, PALETTE, {0x05, 0x00, 0x04, 0, 0, 0, 'a', 'b'}}), "Eof"},
-        {"huge data length", cat({MAGIC, PALETTE, {0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 1}}), "Eof"},
+         cat({MAGIC, PALETTE, {0x05, 0x00, 0x04, 0, 0, 0, 'a', 'b'}}), R"(chunk 1 (data ""): Eof)"},
+        {"huge data length", cat({MAGIC, PALETTE, {0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 1}}),
+         R"(chunk 1 (data ""): Eof)"},
         {"palette shorter than its count",
-         cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0, 0x02, 0x00, 0x80, 0xFF}}), "Eof"},
-        {"second chunk cut in its header", cat({MAGIC, PALETTE, {0x05, 0x03, 'a'}}), "Eof"},
+         cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0, 0x02, 0x00, 0x80, 0xFF}}),
+         R"(chunk 0 (palette ""): Eof)"},
+        {"second chunk cut in its header", cat({MAGIC, PALETTE, {0x05, 0x03, 'a'}}),
+         "chunk 1 (data): Eof"},
+        {"unknown kind cut in its header", cat({MAGIC, PALETTE, {0x09, 0x01}}),
+         "chunk 1 (kind 9): Eof"},
+        {"name with quotes and control codes",
+         cat({MAGIC,
+              PALETTE,
+              {0x05, 0x09, 'a', '"', 'b', '\\', 0x1B, '[', '3', '1', 'm'},
+              {0x01, 0, 0, 0}}),
+         R"(chunk 1 (data "a\"b\\\x1B[31m"): Eof)"},
         {"audio samples cut short",
          cat({MAGIC,
               PALETTE,
               {0x06, 0x00, 0x0C, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
               {0x04, 0, 0, 0, 1, 2}}),
-         "Eof"},
+         R"(chunk 1 (audio ""): Eof)"},
         {"audio negative byte count",
          cat({MAGIC,
               PALETTE,
               {0x06, 0x00, 0x0A, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
               {0xFF, 0xFF, 0xFF, 0xFF}}),
-         "OutsideBounds"},
+         R"(chunk 1 (audio ""): OutsideBounds)"},
         {"tile pixels cut short",
-         cat({MAGIC, PALETTE, {0x01, 0x00, 0x09, 0, 0, 0, 2, 2, 1, 0, 0, 0, 1, 2, 3}}), "Eof"},
+         cat({MAGIC, PALETTE, {0x01, 0x00, 0x09, 0, 0, 0, 2, 2, 1, 0, 0, 0, 1, 2, 3}}),
+         R"(chunk 1 (tileset ""): Eof)"},
         {"tile count far past the pixels",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}),
-         "Eof"},
+         R"(chunk 1 (tileset ""): Eof)"},
         {"negative tile count",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 8, 8, 0xFF, 0xFF, 0xFF, 0xFF}}),
-         "OutsideBounds"},
+         R"(chunk 1 (tileset ""): OutsideBounds)"},
         {"tile width 0, huge count",
          cat({MAGIC, PALETTE, {0x01, 0x01, 't', 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
-         "Invalid tile size 0 x 8 in tile set t"},
+         R"(chunk 1 (tileset "t"): Invalid tile size 0 x 8 in tile set t)"},
         {"tile height 0, no tiles",
          cat({MAGIC, PALETTE, {0x01, 0x02, 't', 's', 0x06, 0, 0, 0, 8, 0, 0, 0, 0, 0}}),
-         "Invalid tile size 8 x 0 in tile set ts"},
+         R"(chunk 1 (tileset "ts"): Invalid tile size 8 x 0 in tile set ts)"},
         {"tile map lines past the limit",
          cat({MAGIC, PALETTE, {0x02, 0x00, 0x11, 0, 0, 0, 0, 0, 0, 0, 0,   0,
                                0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0x7F}}),
-         "Invalid tile map size: 0 x 2130706432"},
+         R"(chunk 1 (tilemap ""): Invalid tile map size: 0 x 2130706432)"},
         {"sprite frames far past the payload",
-         cat({MAGIC, PALETTE, {0x03, 0x00, 0x06, 0, 0, 0, 16, 16, 0xFF, 0xFF, 0xFF, 0x7F}}), "Eof"},
+         cat({MAGIC, PALETTE, {0x03, 0x00, 0x06, 0, 0, 0, 16, 16, 0xFF, 0xFF, 0xFF, 0x7F}}),
+         R"(chunk 1 (sprite ""): Eof)"},
         {"grid font without its sheet",
          cat({MAGIC, PALETTE, {0x04, 0x01, 'k', 0x07, 0, 0, 0, 1, 8, 8, 0, 1, 0, 'a'}}),
-         "Missing glyph sheet font:k for grid font k"},
+         R"(chunk 1 (font "k"): Missing glyph sheet font:k for grid font k)"},
         {"audio header cut short", cat({MAGIC, PALETTE, {0x06, 0x00, 0x03, 0, 0, 0, 1, 2, 3}}),
-         "Eof"},
+         R"(chunk 1 (audio ""): Eof)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf([&] { readRaw(c.bytes); }), c.error) << c.image;
@@ -275,36 +291,21 @@ TEST(RomFlash, DamagedZlibStreams) {
     EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(packed); }), "incorrect data check");
 }
 
-// A zlib stream of n zero bytes, deflated piece by piece to stay small in memory.
-Bytes zeroStream(size_t n) {
-    z_stream s{};
-    deflateInit(&s, 1);
-    const Bytes zeros(1 << 16, 0);
-    Bytes out;
-    uint8_t buffer[1 << 14];
-    int flush = Z_NO_FLUSH;
-    do {
-        const size_t feed = std::min(n, zeros.size());
-        n -= feed;
-        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
-        s.next_in = const_cast<Bytef*>(zeros.data());
-        s.avail_in = static_cast<uInt>(feed);
-        do {
-            s.next_out = buffer;
-            s.avail_out = sizeof buffer;
-            deflate(&s, flush);
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - s.avail_out));
-        } while (s.avail_out == 0);
-    } while (flush != Z_FINISH);
-    deflateEnd(&s);
-    return out;
-}
-
-TEST(RomFlash, ImagesInflatingPastTheCapAreRefused) {
-    const Bytes packed = zeroStream(RomFlash::MAX_IMAGE_SIZE + 1);
+TEST(RomFlash, ImagesPastTheCapAreRefusedInEitherForm) {
+    const size_t past = RomLimits::MAX_IMAGE_BYTES + 1;
+    const Bytes packed = test::rom::deflatedWithZeros({}, past);
     EXPECT_LT(packed.size(), 1u << 20);
     EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(packed); }),
               "Inflated data exceeds 67108864 bytes");
+    EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(Bytes(past), false); }),
+              "Image exceeds 67108864 bytes");
+    for (const bool compressed : {true, false}) {
+        EXPECT_EQ(errorOf([&] { RomFlash::requireImageSize(past, compressed); }), errorOf([&] {
+                      RomFlash::fromBytes(compressed ? packed : Bytes(past), compressed);
+                  }))
+            << "the packer's check says what the reader says";
+        EXPECT_EQ(errorOf([&] { RomFlash::requireImageSize(past - 1, compressed); }), "no error");
+    }
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 
 namespace {
 
+using morv::rom::AssetBudget;
+using morv::rom::RomLimits;
 using morv::rom::SpriteChunk;
 using test::errorOf;
 using test::rom::Bytes;
 using test::rom::cat;
+using test::rom::spriteHead;
+using test::rom::spriteZeros;
 
 std::shared_ptr<morv::Sprite> decode(Bytes payload) {
     return SpriteChunk("s", std::make_shared<Bytes>(std::move(payload))).getSprite();
@@ -63,6 +67,31 @@ TEST(SpriteChunk, PayloadsCutShort) {
     }
 }
 
+TEST(SpriteChunk, FramesPastTheLimitAreRefusedBeforeAnyIsBuilt) {
+    const int32_t past = RomLimits::MAX_FRAMES + 1;
+    Bytes payload = spriteHead(0, 0, past);
+    payload.resize(payload.size() + spriteZeros(0, 0, past));
+    EXPECT_EQ(errorOf([&] { decode(payload); }), "Too many frames (65537, at most 65536)");
+    payload = spriteHead(0, 0, past - 1);
+    payload.resize(payload.size() + spriteZeros(0, 0, past - 1));
+    EXPECT_EQ(decode(payload)->frames().size(), static_cast<size_t>(past - 1));
+}
+
+TEST(SpriteChunk, FramesAndAnimationsAreCharged) {
+    const SpriteChunk chunk("s", std::make_shared<Bytes>(cat({
+                                     {0x02, 0x01, 0x02, 0x00, 0x00, 0x00}, // 2 x 1, 2 frames
+                                     Bytes(12),
+                                     {0x01, 0x00}, // 1 animation
+                                     {0x03, 0x00, 'r', 'u', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                 })));
+    AssetBudget budget;
+    chunk.getSprite(budget);
+    EXPECT_EQ(budget.charged(),
+              2 * (RomLimits::FRAME_BYTES + 2) + RomLimits::ANIMATION_BYTES + 2 * 3);
+    AssetBudget small(RomLimits::FRAME_BYTES);
+    EXPECT_EQ(errorOf([&] { chunk.getSprite(small); }), "Decoded assets exceed 64 bytes");
+}
+
 TEST(SpriteChunk, EncodeRoundTrips) {
     morv::Sprite sprite("x", 3, 1);
     sprite.add_frame({1, 2, 3}, 40);
@@ -74,6 +103,11 @@ TEST(SpriteChunk, EncodeRoundTrips) {
     EXPECT_EQ(back->frames()[1].data, (Bytes{4, 5, 6}));
     EXPECT_EQ(back->animations.at("blink").direction, 2);
     EXPECT_EQ(errorOf([] { SpriteChunk::encode("big", morv::Sprite("big", 256, 1)); }), "Overflow");
+    const morv::Sprite::Frames frames(RomLimits::MAX_FRAMES + 1, morv::SpriteFrame({}, 0));
+    EXPECT_EQ(
+        errorOf([&] { SpriteChunk::encode("long", morv::Sprite("long", 0, 0, 0, 0, frames)); }),
+        "Too many frames in sprite long (65537, at most 65536)")
+        << "a sprite the reader would refuse";
 }
 
 } // namespace

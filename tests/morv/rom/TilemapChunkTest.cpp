@@ -8,6 +8,8 @@
 
 namespace {
 
+using morv::rom::AssetBudget;
+using morv::rom::RomLimits;
 using morv::rom::TilemapChunk;
 using test::errorOf;
 using test::rom::Bytes;
@@ -73,16 +75,30 @@ TEST(TilemapChunk, SizesAreCheckedBeforeTheMapIsBuilt) {
     } cases[] = {
         {"negative columns", header(-1, 2), "Invalid tile map size: -1 x 2"},
         {"negative lines", header(2, INT32_MIN), "Invalid tile map size: 2 x -2147483648"},
-        {"lines past the limit", header(0, TilemapChunk::MAX_SIDE + 1),
+        {"lines past the limit", header(0, RomLimits::MAX_TILEMAP_SIDE + 1),
          "Invalid tile map size: 0 x 65537"},
         {"cells far past the payload", header(65536, 65536), "Eof"},
+        {"cells past the limit, all there", cat({header(1025, 1024), Bytes(5 * 1025 * 1024)}),
+         "Too many cells (1049600, at most 1048576)"},
         {"last cell cut short", cat({header(1, 1), {0, 0, 0, 0}}), "Eof"},
         {"header cut short", {0x01, 't', 0, 0, 0, 0}, "Eof"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { decode(c.payload); }), c.error) << c.map;
     }
-    EXPECT_EQ(decode(header(0, TilemapChunk::MAX_SIDE))->vTiles(), TilemapChunk::MAX_SIDE);
+    EXPECT_EQ(decode(header(0, RomLimits::MAX_TILEMAP_SIDE))->vTiles(),
+              RomLimits::MAX_TILEMAP_SIDE);
+}
+
+TEST(TilemapChunk, LinesAndCellsAreChargedBeforeTheMapIsBuilt) {
+    const TilemapChunk chunk("m", std::make_shared<Bytes>(cat({header(3, 2), Bytes(30)})));
+    AssetBudget budget;
+    chunk.getTilemap({}, budget);
+    EXPECT_EQ(budget.charged(),
+              2 * RomLimits::TILEMAP_LINE_BYTES + 6 * RomLimits::TILEMAP_CELL_BYTES);
+    AssetBudget small(6 * RomLimits::TILEMAP_CELL_BYTES);
+    EXPECT_EQ(errorOf([&] { chunk.getTilemap({}, small); }), "Decoded assets exceed 576 bytes");
+    EXPECT_EQ(small.charged(), 2 * RomLimits::TILEMAP_LINE_BYTES) << "the cells were refused";
 }
 
 TEST(TilemapChunk, EncodeRoundTripsAndRefusesEmptyCells) {
@@ -95,6 +111,9 @@ TEST(TilemapChunk, EncodeRoundTripsAndRefusesEmptyCells) {
     morv::TilesetMap tilesets;
     tilesets["t"] = std::make_shared<morv::Tileset>(4, 4);
     auto back = TilemapChunk::encode("m", "t", map).getTilemap(tilesets);
+    EXPECT_EQ(errorOf([&] { TilemapChunk::encode("m", "t", morv::Tilemap(nullptr, 1025, 1024)); }),
+              "Too many cells in tile map m (1049600, at most 1048576)")
+        << "a map the reader would refuse";
     EXPECT_EQ(back->tileset, tilesets["t"]);
     EXPECT_EQ(back->x, 4);
     EXPECT_EQ(back->get(0, 0)->index, 9);

@@ -1,8 +1,12 @@
 #include "morv/tools/Zlib.h"
 
+#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +36,33 @@ TEST(Zlib, OutputPastTheCapIsAnError) {
     const Bytes packed = Zlib::deflate(Bytes(100000, 0));
     EXPECT_EQ(errorOf([&] { Zlib::inflate(packed, 99999); }), "Inflated data exceeds 99999 bytes");
     EXPECT_EQ(Zlib::inflate(packed, 100000).size(), 100000u);
+}
+
+// The output never takes more than the cap, even for a moment: a stream
+// that outgrows the first guess is measured and inflated again into a
+// buffer of its size, and a bomb is refused having held only the guess.
+TEST(Zlib, NeverHoldsMoreThanTheCap) {
+    constexpr size_t CAP = size_t{8} << 20;
+    // What malloc rounds a block of the cap up to.
+    constexpr int64_t ROUNDING = 1 << 12;
+    const struct {
+        const char* stream;
+        size_t size;
+        const char* error;
+    } cases[] = {
+        {"the cap", CAP, "no error"},
+        {"half the cap, far past the guess", CAP / 2, "no error"},
+        {"one byte past the cap", CAP + 1, "Inflated data exceeds 8388608 bytes"},
+        {"a bomb of 64 times the cap", 64 * CAP, "Inflated data exceeds 8388608 bytes"},
+    };
+    for (const auto& c : cases) {
+        const Bytes packed = test::rom::deflatedWithZeros({}, c.size);
+        size_t size = 0;
+        test::HeapMeter meter;
+        EXPECT_EQ(errorOf([&] { size = Zlib::inflate(packed, CAP).size(); }), c.error) << c.stream;
+        EXPECT_LE(meter.peak(), static_cast<int64_t>(std::min(c.size, CAP)) + ROUNDING) << c.stream;
+        EXPECT_EQ(size, c.size > CAP ? 0 : c.size) << c.stream;
+    }
 }
 
 TEST(Zlib, DamagedStreamsRaiseTheInflatersErrors) {

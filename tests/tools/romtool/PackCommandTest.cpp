@@ -2,6 +2,7 @@
 
 #include "morv/Sprite.h"
 #include "morv/rom/RomFlash.h"
+#include "morv/rom/RomLimits.h"
 #include "tests/support/PackFixture.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/romtool/Romtool.h"
@@ -114,6 +115,35 @@ TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
         EXPECT_EQ(entry.path().filename().string().find("out.rom."), std::string::npos)
             << "a temporary file is left behind: " << entry.path();
     }
+}
+
+// An image the reader would refuse is refused with the reader's message,
+// and nothing is written.
+TEST_F(PackCommandTest, RefusesWhatTheReaderRefuses) {
+    fixture.writeBlackPng("big.png", 8192, 8192);
+    const std::string bigTiles =
+        R"(, {"kind": "tileset", "name": "tiles", "file": "big.png", "tileWidth": 1,
+              "tileHeight": 1})";
+    const Outcome packed = romtool({"pack", manifest(bigTiles), out()});
+    EXPECT_EQ(packed.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(packed.err, "romtool: tileset \"tiles\": Inflated data exceeds 67108864 bytes\n");
+    const Outcome raw = romtool({"pack", "--raw", manifest(bigTiles), out()});
+    EXPECT_EQ(raw.err, "romtool: tileset \"tiles\": Image exceeds 67108864 bytes\n");
+
+    // The palette, the sprite and more data blocks than an image may hold.
+    fixture.writeText("d.txt", "d");
+    std::string blocks;
+    for (int64_t i = 2; i <= morv::rom::RomLimits::MAX_CHUNKS; ++i) {
+        blocks += R"(, {"kind": "data", "name": "d)" + std::to_string(i) + R"(", "file": "d.txt"})";
+    }
+    const std::string many = manifest(blocks);
+    const Outcome counted = romtool({"pack", many, out()});
+    EXPECT_EQ(counted.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(counted.err,
+              "romtool: " + many +
+                  R"(: chunk 65536 (data "d65536"): Too many chunks (65537, at most 65536))"
+                  "\n");
+    EXPECT_FALSE(std::filesystem::exists(out()));
 }
 
 TEST_F(PackCommandTest, CommandLineErrors) {

@@ -130,33 +130,43 @@ TEST(RomtoolInfo, NamesThatAreNotUtf8DoNotStopTheOutput) {
     EXPECT_EQ(json::parse(r.out)["data"][0]["name"], "\xEF\xBF\xBD");
 }
 
-TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessage) {
+// Every error names the file, and the chunk where there is one.
+TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessageAfterTheFile) {
     const struct {
         const char* name;
         Bytes image;
         bool raw;
         std::string err;
     } cases[] = {
-        {"magic_only", MAGIC, true, "romtool: Eof\n"},
-        {"bad_magic",
-         {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0},
-         true,
-         "romtool: Invalid magic number\n"},
+        {"magic_only", MAGIC, true, "Eof"},
+        {"bad_magic", {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0}, true, "Invalid magic number"},
         {"sprite_first", cat({MAGIC, {0x03, 0, 0, 0, 0, 0}}), true,
-         "romtool: First chunk in the ROM must be Palette (0x00). Got: 0x03\n"},
+         "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
         {"negative_length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}), true,
-         "romtool: OutsideBounds\n"},
-        {"raw_as_zlib", test::rom::workedExample(), false, "romtool: incorrect header check\n"},
+         R"(chunk 0 (palette ""): OutsideBounds)"},
+        {"cut_sprite", cat({test::rom::workedExample(), {0x03, 4, 'h', 'e', 'r', 'o', 9, 0, 0, 0}}),
+         true, R"(chunk 1 (sprite "hero"): Eof)"},
+        {"raw_as_zlib", test::rom::workedExample(), false, "incorrect header check"},
+        // Small files that claim gigabytes once decoded.
+        {"many_frames",
+         test::rom::deflatedWithChunk(0x03, "hero", test::rom::spriteHead(0, 0, 16'000'000),
+                                      test::rom::spriteZeros(0, 0, 16'000'000)),
+         false, R"(chunk 1 (sprite "hero"): Too many frames (16000000, at most 65536))"},
+        {"many_cells",
+         test::rom::deflatedWithChunk(0x02, "level", test::rom::tilemapHead(65536, 190),
+                                      test::rom::tilemapZeros(65536, 190)),
+         false, R"(chunk 1 (tilemap "level"): Too many cells (12451840, at most 1048576))"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"info"};
         if (c.raw) {
             args.push_back("--raw");
         }
-        args.push_back(tempFile(c.name, c.image));
+        const std::string file = tempFile(c.name, c.image);
+        args.push_back(file);
         const Result r = runProcess(args);
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.err, "romtool: " + file + ": " + c.err + "\n") << c.name;
         EXPECT_EQ(r.out, "") << c.name;
     }
 }

@@ -1,0 +1,28 @@
+#include "morv/rom/AssetBudget.h"
+
+#include "morv/Error.h"
+
+#include <string>
+
+namespace morv::rom {
+
+void AssetBudget::addChunk(size_t nameBytes) {
+    if (chunks_ >= RomLimits::MAX_CHUNKS) {
+        throw Error("Too many chunks (" + std::to_string(chunks_ + 1) + ", at most " +
+                    std::to_string(RomLimits::MAX_CHUNKS) + ")");
+    }
+    charge(RomLimits::CHUNK_BYTES + RomLimits::NAME_COPIES * static_cast<int64_t>(nameBytes));
+    ++chunks_;
+}
+
+void AssetBudget::charge(int64_t count, int64_t each) {
+    int64_t bytes = 0;
+    int64_t total = 0;
+    if (__builtin_mul_overflow(count, each, &bytes) ||
+        __builtin_add_overflow(charged_, bytes, &total) || total > maxBytes_) {
+        throw Error("Decoded assets exceed " + std::to_string(maxBytes_) + " bytes");
+    }
+    charged_ = total;
+}
+
+} // namespace morv::rom
