@@ -22,14 +22,6 @@ using morv::Tilemap;
 using morv::Tileset;
 using test::Awkward;
 
-std::shared_ptr<Tileset> randomTileset(Awkward& a) {
-    const int32_t w = a.integer(1, 4);
-    const int32_t h = a.chance(0.5) ? w : a.integer(1, 4);
-    const auto tiles = static_cast<size_t>(a.integer(1, 6));
-    return std::make_shared<Tileset>(
-        w, h, std::make_shared<Tileset::Bytes>(a.bytes(tiles * static_cast<size_t>(w * h))));
-}
-
 std::shared_ptr<morv::IndexMap> randomColorMap(Awkward& a) {
     auto map = std::make_shared<morv::IndexMap>();
     for (int k = a.integer(1, 6); k > 0; --k) {
@@ -61,8 +53,8 @@ struct MapCase {
 
     explicit MapCase(uint32_t seed) {
         Awkward a(seed);
-        auto tileset = randomTileset(a);
-        other = randomTileset(a);
+        auto tileset = a.tileset();
+        other = a.tileset();
         map = std::make_unique<Tilemap>(tileset, a.integer(1, 6), a.integer(1, 5));
         for (int k = map->hTiles() * map->vTiles(); k > 0; --k) {
             placeRandomCell(*map, a, tileset->numTiles());

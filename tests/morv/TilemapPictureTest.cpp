@@ -25,14 +25,6 @@ using morv::TilemapPicture;
 using morv::Tileset;
 using test::Awkward;
 
-std::shared_ptr<Tileset> randomTileset(Awkward& a) {
-    const int32_t w = a.integer(1, 4);
-    const int32_t h = a.chance(0.5) ? w : a.integer(1, 4);
-    const auto tiles = static_cast<size_t>(a.integer(1, 6));
-    return std::make_shared<Tileset>(
-        w, h, std::make_shared<Tileset::Bytes>(a.bytes(tiles * static_cast<size_t>(w * h))));
-}
-
 std::shared_ptr<morv::IndexMap> randomColorMap(Awkward& a) {
     auto map = std::make_shared<morv::IndexMap>();
     for (int k = a.integer(1, 6); k > 0; --k) {
@@ -133,8 +125,8 @@ TEST(TilemapPicture, CopiesWhatTheCellsDrawFrameAfterFrame) {
     for (const test::TargetSetup& setup : test::randomSetups(77, 300)) {
         SCOPED_TRACE(setup.describe());
         Awkward a(setup.seed);
-        std::shared_ptr<Tileset> other = randomTileset(a);
-        Tilemap map(randomTileset(a), a.integer(1, 6), a.integer(1, 5));
+        std::shared_ptr<Tileset> other = a.tileset();
+        Tilemap map(a.tileset(), a.integer(1, 6), a.integer(1, 5));
         for (int k = map.hTiles() * map.vTiles(); k > 0; --k) {
             placeRandomCell(map, a);
         }

@@ -158,4 +158,12 @@ std::vector<uint8_t> Awkward::bytes(size_t n, int32_t highest) {
     return out;
 }
 
+std::shared_ptr<morv::Tileset> Awkward::tileset() {
+    const int32_t w = integer(1, 4);
+    const int32_t h = chance(0.5) ? w : integer(1, 4);
+    const auto tiles = static_cast<size_t>(integer(1, 6));
+    return std::make_shared<morv::Tileset>(
+        w, h, std::make_shared<morv::Tileset::Bytes>(bytes(tiles * static_cast<size_t>(w * h))));
+}
+
 } // namespace test

@@ -12,6 +12,7 @@
 
 #include "morv/Bitmap.h"
 #include "morv/FrameBuffer.h"
+#include "morv/Tileset.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,9 @@ public:
     double real(double low, double high);
     // Bytes with about one in five 0.
     std::vector<uint8_t> bytes(size_t n, int32_t highest = 28);
+    // A small tile set: sides of 1 to 4 (square half the time), 1 to 6 tiles
+    // of such bytes.
+    std::shared_ptr<morv::Tileset> tileset();
     std::mt19937& engine() { return random_; }
 
 private:
