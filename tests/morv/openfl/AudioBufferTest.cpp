@@ -10,12 +10,12 @@
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FrameStream.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessConsole.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include "kit/Sound.h"

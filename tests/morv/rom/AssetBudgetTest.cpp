@@ -12,8 +12,8 @@
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "morv/rom/RomChunk.h"
 #include "morv/rom/RomFlash.h"
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 // HeapMeter: what the process allocates through operator new while a meter
 // is alive: the bytes held now and at the peak, counted from the meter's
-// start. The suites of the console (morv_tests, morv_openfl_tests) replace
-// the global operator new and delete for it (HeapMeter.cpp); the other suites
-// keep the library's.
+// start. The suites that meter (tests/CMakeLists.txt) build HeapMeter.cpp,
+// which replaces the global operator new and delete for it; the other
+// suites keep the library's.
 
 #include <cstdint>
 
