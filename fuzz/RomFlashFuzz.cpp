@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the cartridge reader, then uses what it decoded as
-// the console would: every sound streamed, and every sprite (its frames and
-// animations), tile map and font drawn into a frame buffer of the console's
-// size. The engine's own errors (morv::Error) are the expected outcome of bad
-// input; anything else that escapes, a sanitizer report, a leak, an allocation
-// past the fuzzer's limit, or a size the reader accepts but drawing cannot
-// get through in time, is a bug.
+// the console would: every sound converted for the platform's output as
+// start-up converts it, and every sprite (its frames and animations), tile
+// map and font drawn into a frame buffer of the console's size. The engine's
+// own errors (morv::Error) and the platform's refusal of a sound (kit::Error)
+// are the expected outcome of bad input; anything else that escapes, a
+// sanitizer report, a leak, an allocation past the fuzzer's limit, or a size
+// the reader accepts but drawing cannot get through in time, is a bug.
 
 #include "fuzz/RomFlashFuzz.h"
 #include "morv/Entity.h"
@@ -16,7 +17,10 @@
 #include "morv/Tilemap.h"
 #include "morv/audio/AudioData.h"
 #include "morv/audio/AudioDataStream.h"
+#include "morv/openfl/AudioBuffer.h"
 #include "morv/rom/RomFlash.h"
+
+#include "kit/Error.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -104,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // What the console does with every sound at start-up.
     for (const auto& entry : *rom->audio) {
-        attempt([&] {
+        try {
             auto stream = entry.second->iterator();
-            while (stream.hasNext()) {
-                stream.next();
-            }
-        });
+            morv::openfl::AudioBuffer converted(stream);
+        } catch (const morv::Error&) {
+        } catch (const kit::Error&) {
+        }
     }
     // Scrolled and wrapped, as a level's frame buffer may be.
     morv::FrameBuffer target(256, 240);

@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     Bytes glyphs = {0, 8, 8, 0xFF, 0xFF};
     glyphs.resize(glyphs.size() + 0xFFFF * 11, 0);
     const int32_t frames = static_cast<int32_t>(RomLimits::MAX_FRAMES);
+    // Five minutes once converted, from 300 bytes.
+    Bytes oneHz = test::rom::soundHead(1, 300);
+    oneHz.resize(oneHz.size() + 300, 0);
     const struct {
         const char* name;
         Bytes packed;
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
         {"cells_at_limit", tilemap(1024, 1024)},
         {"cells_65536_x_190", tilemap(65536, 190)},
         {"glyph_fonts", morv::tools::Zlib::deflate(repeated(RomChunk::FONT, glyphs, 20))},
+        {"sounds_at_1_hz", morv::tools::Zlib::deflate(repeated(RomChunk::AUDIO, oneHz, 3))},
         {"chunks_past_limit",
          morv::tools::Zlib::deflate(
              repeated(RomChunk::DATA, {}, static_cast<int32_t>(RomLimits::MAX_CHUNKS)))},

@@ -28,8 +28,8 @@ void trace(std::string_view source, int line, std::string_view message) {
     std::fflush(stdout);
 }
 
-void traceHere(std::string_view message, std::source_location where) {
-    trace(where.file_name(), static_cast<int>(where.line()), message);
+void traceHere(std::string_view message, const char* file, int line) {
+    trace(file, line, message);
 }
 
 TraceSink setTraceSink(TraceSink sink) {

@@ -6,7 +6,6 @@
 // replace.
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -16,9 +15,10 @@ using TraceSink = std::function<void(const std::string& line)>;
 
 void trace(std::string_view source, int line, std::string_view message);
 
-// A trace line naming the caller's source position.
-void traceHere(std::string_view message,
-               std::source_location where = std::source_location::current());
+// A trace line naming the caller's source position. The builtins rather
+// than std::source_location, which the clang of the fuzz build lacks.
+void traceHere(std::string_view message, const char* file = __builtin_FILE(),
+               int line = __builtin_LINE());
 
 // Installs a sink for every later trace line and returns the previous one;
 // an empty sink restores standard output.

@@ -9,11 +9,17 @@ AudioData::AudioData(int32_t channels, int32_t rate, int32_t bps,
                      std::shared_ptr<tools::Bytes> data)
     : channels_(channels), rate_(rate), bps_(bps), bytesPerSample_(toInt(bps * 0.125)), length_(0),
       data_(data ? std::move(data) : std::make_shared<tools::Bytes>()) {
+    length_ = lengthOf(channels_, bps_, data_->size());
+}
+
+int32_t AudioData::lengthOf(int32_t channels, int32_t bps, size_t bytes) {
+    const int32_t bytesPerSample = toInt(bps * 0.125);
     // Without channels or whole bytes per sample there are no frames (the
     // division would not be finite).
-    if (channels_ != 0 && bytesPerSample_ != 0) {
-        length_ = toInt(static_cast<double>(data_->size()) / channels_ / bytesPerSample_);
+    if (channels == 0 || bytesPerSample == 0) {
+        return 0;
     }
+    return toInt(static_cast<double>(bytes) / channels / bytesPerSample);
 }
 
 int32_t AudioData::getSampleInt(int32_t channel, int32_t index) const {

@@ -7,6 +7,7 @@
 
 #include "morv/tools/ByteReader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
     int32_t bps() const { return bps_; }
     // Whole frames in the block; a trailing partial frame does not count.
     int32_t length() const { return length_; }
+    // The length of a block of that many bytes, before there is one.
+    static int32_t lengthOf(int32_t channels, int32_t bps, size_t bytes);
     const std::shared_ptr<tools::Bytes>& data() const { return data_; }
 
     // The sample of channel in frame index. A position past the block raises

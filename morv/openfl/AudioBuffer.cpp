@@ -3,10 +3,16 @@
 #include "morv/Arith.h"
 #include "morv/Error.h"
 #include "morv/audio/IAudioStream.h"
+#include "morv/rom/RomLimits.h"
 
 #include "kit/Sound.h"
 
 namespace morv::openfl {
+
+// The cartridge reader charges every sound what it becomes here, before the
+// console starts: the kit's output must fit the format it charges at.
+static_assert(kit::Pcm::RATE <= rom::RomLimits::SOUND_OUTPUT_RATE);
+static_assert(kit::Pcm::CHANNELS * sizeof(int16_t) <= rom::RomLimits::SOUND_OUTPUT_FRAME_BYTES);
 
 AudioBuffer::AudioBuffer(audio::IAudioStream& stream)
     : numChannel_(stream.numChannels()), numSamples_(stream.numSamples()),

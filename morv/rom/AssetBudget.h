@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace morv::rom {
 
@@ -25,11 +27,18 @@ public:
     // "Decoded assets exceed 134217728 bytes" and leaves the charge as it was.
     void charge(int64_t count, int64_t each);
     void charge(int64_t bytes) { charge(1, bytes); }
+    // The same, with what was charged after the limit in the error:
+    // "Decoded assets exceed 134217728 bytes (<what>)".
+    void charge(int64_t bytes, std::string_view what);
 
     int64_t charged() const { return charged_; }
     int64_t chunks() const { return chunks_; }
 
 private:
+    // Charges and returns true, or leaves the charge as it was.
+    bool tryCharge(int64_t count, int64_t each);
+    std::string exceeded() const;
+
     int64_t maxBytes_;
     int64_t charged_ = 0;
     int64_t chunks_ = 0;

@@ -1,5 +1,6 @@
 #include "morv/rom/AudioChunk.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -12,9 +13,28 @@ std::shared_ptr<audio::AudioData> AudioChunk::getAudio(AssetBudget& budget) cons
     const int32_t bitsPerSample = input.readByte();
     const int32_t byteCount = input.readInt32();
     input.require(byteCount);
-    budget.charge(byteCount);
+    const int32_t frames =
+        audio::AudioData::lengthOf(channels, bitsPerSample, static_cast<size_t>(byteCount));
+    const int64_t converted = convertedBytes(channels, rate, frames);
+    budget.charge(byteCount + converted, "the sound, at " + std::to_string(rate) + " Hz, takes " +
+                                             std::to_string(converted) +
+                                             " bytes once converted to " +
+                                             std::to_string(RomLimits::SOUND_OUTPUT_RATE) + " Hz");
     auto samples = std::make_shared<tools::Bytes>(input.readBytes(byteCount));
     return std::make_shared<audio::AudioData>(channels, rate, bitsPerSample, std::move(samples));
+}
+
+int64_t AudioChunk::convertedBytes(int32_t channels, int32_t rate, int32_t frames) {
+    if (frames <= 0) {
+        return RomLimits::SOUND_BYTES;
+    }
+    // Frames come only with a channel at least; more than two are refused
+    // before the copy is made.
+    const int64_t copy = int64_t{frames} * 2 * std::min(channels, 2);
+    // Rounded up: at least what any resampler makes.
+    const int64_t played =
+        rate > 0 ? (int64_t{frames} * RomLimits::SOUND_OUTPUT_RATE + rate - 1) / rate : 0;
+    return copy + played * RomLimits::SOUND_OUTPUT_FRAME_BYTES + RomLimits::SOUND_BYTES;
 }
 
 AudioChunk AudioChunk::encode(std::string name, const audio::AudioData& audio) {

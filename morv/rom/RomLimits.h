@@ -12,6 +12,8 @@
 // payload of the chunk being decoded (a copy out of the image, so within
 // MAX_IMAGE_BYTES too) and everything decoded so far (MAX_ASSET_BYTES), so at
 // most READ_BYTES in all at any moment, beside the caller's stored bytes.
+// The assets' charge includes the sounds as start-up converts them, so a
+// console holds at most MAX_ASSET_BYTES of its cartridge once started too.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,18 @@ struct RomLimits {
     static constexpr int64_t TILEMAP_LINE_BYTES = 64;
     static constexpr int64_t TILEMAP_CELL_BYTES = 96;
     static constexpr int64_t GLYPH_BYTES = 128;
+
+    // A sound is charged, beside its samples, what start-up makes of it for
+    // the console's output (morv/openfl asserts that its platform's format
+    // fits): its frames resampled to SOUND_OUTPUT_RATE a second, of
+    // SOUND_OUTPUT_FRAME_BYTES each (16-bit stereo), the 16-bit copy at its
+    // own rate the conversion works from, and SOUND_BYTES for the objects
+    // around them (the sound cache's copy of the name among them) and the
+    // rounding of those two blocks to whole pages. So a few bytes at 1 Hz
+    // cannot make start-up allocate minutes of sound each.
+    static constexpr int64_t SOUND_OUTPUT_RATE = 44100;
+    static constexpr int64_t SOUND_OUTPUT_FRAME_BYTES = 4;
+    static constexpr int64_t SOUND_BYTES = 9 << 10;
 
     static constexpr int64_t READ_BYTES = 2 * MAX_IMAGE_BYTES + MAX_ASSET_BYTES;
 };

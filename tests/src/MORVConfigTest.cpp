@@ -61,6 +61,15 @@ TEST(MORVConfig, ADamagedCartridgeRaisesTheReadersError) {
     EXPECT_EQ(errorOf(manyFrames),
               R"(chunk 1 (sprite "splash"): Too many frames (70000, at most 65536))")
         << "the error box names the chunk";
+    // Sounds of a few hundred bytes that would each take 53 MB once converted.
+    test::rom::Bytes sounds = test::rom::workedExample();
+    for (const char* name : {"coin", "pew", "select"}) {
+        test::rom::appendChunk(sounds, 6, name, test::rom::soundHead(1, 300), 300);
+    }
+    EXPECT_EQ(errorOf(morv::tools::Base64::encode(morv::tools::Zlib::deflate(sounds))),
+              R"(chunk 3 (audio "select"): Decoded assets exceed 134217728 bytes (the sound, at )"
+              R"(1 Hz, takes 52929816 bytes once converted to 44100 Hz))")
+        << "refused before the console converts any";
 }
 
 // The shipped cartridge without one asset: the check names the first

@@ -87,8 +87,22 @@ void PackFixture::writePalette() const {
                              "255   0   0 red\n255 255 255 white\n");
 }
 
+void PackFixture::writeSparse(std::string_view name, const std::vector<uint8_t>& head,
+                              uintmax_t size) const {
+    writeBytes(name, head);
+    std::filesystem::resize_file(path(name), size);
+}
+
 std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out =
+        wavHeader(formatTag, channels, rate, bits, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<uint8_t> wavHeader(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                               uint32_t dataBytes) {
     std::vector<uint8_t> out;
     const auto u16 = [&](uint32_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -105,7 +119,7 @@ std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, u
     };
     const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
     tag("RIFF");
-    u32(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
+    u32(4 + 8 + 16 + 8 + dataBytes);
     tag("WAVE");
     tag("fmt ");
     u32(16);
@@ -116,8 +130,7 @@ std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, u
     u16(block);
     u16(bits);
     tag("data");
-    u32(static_cast<uint32_t>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
+    u32(dataBytes);
     return out;
 }
 

@@ -36,6 +36,10 @@ public:
     // its pixels.
     void writeBlackPng(std::string_view name, int width, int height) const;
 
+    // head, then zeros up to size bytes, which are not written: the file
+    // takes no room for them where the file system keeps sparse files.
+    void writeSparse(std::string_view name, const std::vector<uint8_t>& head, uintmax_t size) const;
+
     // The palette file "palette.gpl" with the colours of PALETTE.
     void writePalette() const;
     static constexpr Rgba BLACK{0, 0, 0, 255};
@@ -50,5 +54,8 @@ private:
 // A RIFF WAVE file: the "fmt " chunk from the given fields, then `data`.
 std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data);
+// What wav() writes before dataBytes bytes of samples.
+std::vector<uint8_t> wavHeader(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
+                               uint32_t dataBytes);
 
 } // namespace test::pack

@@ -117,6 +117,11 @@ inline size_t tilemapZeros(int32_t hTiles, int32_t vTiles) {
     return size_t{5} * static_cast<size_t>(hTiles) * static_cast<size_t>(vTiles);
 }
 
+// A sound of `frames` frames of 8-bit mono at rate: one zero a frame.
+inline Bytes soundHead(int32_t rate, int32_t frames) {
+    return cat({{1}, le32(rate), {8}, le32(frames)});
+}
+
 // The worked example followed by one large chunk.
 inline Bytes withChunk(uint8_t kind, std::string_view name, const Bytes& head, size_t zeros) {
     Bytes image = workedExample();

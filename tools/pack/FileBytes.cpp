@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace romtool {
 
@@ -18,9 +19,12 @@ std::string reason() {
     return std::strerror(errno);
 }
 
-} // namespace
+struct Opened {
+    std::ifstream in; // at its end
+    std::streamoff size;
+};
 
-std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
+Opened open(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         throw morv::Error("cannot read " + file.string() + ": it is a directory");
@@ -34,6 +38,13 @@ std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
     if (size < 0) {
         throw morv::Error("cannot read " + file.string());
     }
+    return {std::move(in), size};
+}
+
+} // namespace
+
+std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
+    auto [in, size] = open(file);
     if (size > std::numeric_limits<int32_t>::max()) {
         throw morv::Error(file.string() + " is too large for a cartridge chunk");
     }
@@ -43,6 +54,10 @@ std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
         throw morv::Error("cannot read " + file.string() + ": " + reason());
     }
     return bytes;
+}
+
+int64_t FileBytes::size(const std::filesystem::path& file) {
+    return static_cast<int64_t>(open(file).size);
 }
 
 void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes) {

@@ -18,6 +18,7 @@
 #include "tools/pack/PngImage.h"
 #include "tools/pack/WavFile.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,8 +53,17 @@ public:
 
 private:
     void grow(int64_t bytes) {
-        morv::rom::RomFlash::requireImageSize(_imageBytes + bytes, _compressed);
+        requireRoom(bytes);
         _imageBytes += bytes;
+    }
+
+    // The image's limit, for a chunk of that many bytes in all.
+    void requireRoom(int64_t bytes) const {
+        morv::rom::RomFlash::requireImageSize(_imageBytes + bytes, _compressed);
+    }
+    // The same for the entry's chunk with a payload of that many bytes.
+    void requireRoom(const ManifestEntry& entry, int64_t payloadBytes) const {
+        requireRoom(RomChunk::storedSize(entry.name.size(), static_cast<size_t>(payloadBytes)));
     }
 
     RomChunk chunk(const ManifestEntry& entry) {
@@ -72,6 +82,9 @@ private:
         case ChunkKind::TILEMAP:
             break;
         }
+        // The file's bytes are the payload: one too large for the image is
+        // refused unread.
+        requireRoom(entry, FileBytes::size(entry.file));
         return RomChunk(RomChunk::DATA, entry.name, shared(FileBytes::read(entry.file)));
     }
 
@@ -136,10 +149,8 @@ private:
         // The pixels go into the image one for one: a picture too large for
         // it is refused before it is decoded.
         const PngImage::Size size = PngImage::size(file, entry.file);
-        const auto pixels = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
-        morv::rom::RomFlash::requireImageSize(
-            _imageBytes + RomChunk::storedSize(entry.name.size(), TILESET_HEADER_BYTES + pixels),
-            _compressed);
+        const auto pixels = static_cast<int64_t>(size.width) * size.height;
+        requireRoom(entry, TILESET_HEADER_BYTES + pixels);
         const IndexedImage image =
             IndexedImage::of(PngImage::decode(file, entry.file), *_palette, entry.file);
         if (image.width() % entry.tileWidth != 0 || image.height() % entry.tileHeight != 0) {
@@ -164,6 +175,11 @@ private:
     }
 
     RomChunk audio(const ManifestEntry& entry) {
+        // The samples go into the image one for one; a file with room for
+        // more than the image can hold is refused unread.
+        const int64_t fileBytes = FileBytes::size(entry.file);
+        requireRoom(entry, AUDIO_HEADER_BYTES +
+                               std::max<int64_t>(0, fileBytes - WavFile::MIN_HEADER_BYTES));
         const WavFile wav = WavFile::read(entry.file);
         const morv::audio::AudioData data(wav.channels(), wav.rate(), wav.bitsPerSample(),
                                           shared(wav.samples()));
@@ -171,7 +187,9 @@ private:
     }
 
     // Tile width and height, tile count.
-    static constexpr size_t TILESET_HEADER_BYTES = 6;
+    static constexpr int64_t TILESET_HEADER_BYTES = 6;
+    // Channels, rate, sample width, byte count.
+    static constexpr int64_t AUDIO_HEADER_BYTES = 10;
 
     bool _compressed;
     int64_t _imageBytes = 4; // the magic

@@ -15,6 +15,10 @@ namespace romtool {
 
 class WavFile {
 public:
+    // What a file holds beside its samples at the least: the RIFF header, a
+    // format chunk of 16 bytes and the data chunk's header.
+    static constexpr int64_t MIN_HEADER_BYTES = 12 + 8 + 16 + 8;
+
     static WavFile read(const std::filesystem::path& file);
     static WavFile parse(std::span<const uint8_t> bytes, const std::filesystem::path& file);
 

@@ -12,8 +12,8 @@
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,9 @@ TEST(AssetBudget, ChargesUpToItsLimitAndNoFurther) {
     budget.charge(10, 90);
     EXPECT_EQ(errorOf([&] { budget.charge(101); }), "Decoded assets exceed 1000 bytes");
     EXPECT_EQ(budget.charged(), 900) << "a refused charge is not kept";
+    EXPECT_EQ(errorOf([&] { budget.charge(101, "a sound"); }),
+              "Decoded assets exceed 1000 bytes (a sound)");
+    EXPECT_EQ(budget.charged(), 900);
     budget.charge(100);
     EXPECT_EQ(errorOf([&] { budget.charge(INT64_MAX, 2); }), "Decoded assets exceed 1000 bytes")
         << "a product past 64 bits";

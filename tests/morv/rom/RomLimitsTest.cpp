@@ -2,8 +2,8 @@
 
 #include "morv/rom/RomChunk.h"
 #include "morv/rom/RomFlash.h"
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,10 @@ const WorstImage WORST[] = {
          return repeated(RomChunk::FONT, "f", {0, 8, 8, 0xFF, 0xFF}, 0xFFFF * 11, 20);
      },
      false, R"(chunk 16 (font "f15"): Decoded assets exceed 134217728 bytes)"},
+    {"sounds of 300 bytes at 1 Hz, five minutes each once converted",
+     [] { return repeated(RomChunk::AUDIO, "a", test::rom::soundHead(1, 300), 300, 3); }, false,
+     R"(chunk 3 (audio "a2"): Decoded assets exceed 134217728 bytes (the sound, at 1 Hz, takes )"
+     R"(52929816 bytes once converted to 44100 Hz))"},
     {"more chunks than the limit",
      [] { return repeated(RomChunk::DATA, "", {}, 0, RomLimits::MAX_CHUNKS); }, false,
      R"(chunk 65536 (data "65535"): Too many chunks (65537, at most 65536))"},

@@ -1,7 +1,7 @@
 #include "morv/tools/Zlib.h"
 
-#include "tests/morv/HeapMeter.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 
 #include <gtest/gtest.h>

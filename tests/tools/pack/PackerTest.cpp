@@ -1,8 +1,10 @@
 #include "tools/pack/Packer.h"
 
 #include "morv/rom/RomChunk.h"
+#include "morv/rom/RomLimits.h"
 
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,62 @@ TEST_F(PackerTest, ThePaletteComesFirst) {
                       R"({"chunks": [{"kind": "data", "name": "d", "file": "palette.gpl"}]})");
     EXPECT_EQ(errorOf([&] { Packer::pack(Manifest::read(fixture.path("cartridge.json"))); }),
               "the manifest's first chunk must be the palette");
+}
+
+// A data or WAV file larger than the image can still hold is refused with
+// the reader's limit for the form written, before it is read; one that fills
+// the image to the limit is packed. The files are sparse.
+TEST_F(PackerTest, SourcesTooLargeForTheImageAreRefusedUnread) {
+    const auto manifest = [&](const std::string& more) {
+        fixture.writeText(
+            "cartridge.json",
+            R"({"chunks": [{"kind": "palette", "name": "palette", "file": "palette.gpl"})" + more +
+                "]}");
+        return Manifest::read(fixture.path("cartridge.json"));
+    };
+    const int64_t palette = Packer::pack(manifest("")).front().storedSize();
+    // What the image holds beside its magic, its palette and the header of a
+    // chunk named "s"; an audio chunk's payload has 10 bytes before the
+    // samples, the WAV files 44.
+    const int64_t room = morv::rom::RomLimits::MAX_IMAGE_BYTES - 4 - palette - 7;
+    const int64_t samples = room - 10;
+    const int64_t chunkMost = INT32_MAX;
+    const auto wavOf = [](int64_t bytes) {
+        return test::pack::wavHeader(1, 1, 8000, 8, static_cast<uint32_t>(bytes));
+    };
+    const struct {
+        const char* what;
+        const char* kind;
+        std::vector<uint8_t> head;
+        int64_t size;
+        bool packed;
+    } files[] = {
+        {"a data file that fills the image", "data", {}, room, true},
+        {"a data file one byte larger", "data", {}, room + 1, false},
+        {"the largest data file a chunk holds", "data", {}, chunkMost, false},
+        {"a WAV file whose samples fill the image", "audio", wavOf(samples), 44 + samples, true},
+        {"a WAV file of one sample more", "audio", wavOf(samples + 1), 44 + samples + 1, false},
+        {"a WAV file of the most samples a chunk holds", "audio", wavOf(chunkMost - 44), chunkMost,
+         false},
+    };
+    for (const auto& f : files) {
+        fixture.writeSparse("source", f.head, static_cast<uintmax_t>(f.size));
+        const Manifest sources = manifest(R"(, {"kind": ")" + std::string(f.kind) +
+                                          R"(", "name": "s", "file": "source"})");
+        for (const bool compressed : {true, false}) {
+            test::HeapMeter meter;
+            const std::string error = errorOf([&] { Packer::pack(sources, compressed); });
+            if (f.packed) {
+                EXPECT_EQ(error, "no error") << f.what;
+                continue;
+            }
+            EXPECT_EQ(error, std::string(f.kind) + " \"s\": " +
+                                 (compressed ? "Inflated data exceeds 67108864 bytes"
+                                             : "Image exceeds 67108864 bytes"))
+                << f.what;
+            EXPECT_LT(meter.peak(), 1 << 20) << f.what << ": the file was read";
+        }
+    }
 }
 
 } // namespace

@@ -156,6 +156,17 @@ TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessageAfterTheFile) {
          test::rom::deflatedWithChunk(0x02, "level", test::rom::tilemapHead(65536, 190),
                                       test::rom::tilemapZeros(65536, 190)),
          false, R"(chunk 1 (tilemap "level"): Too many cells (12451840, at most 1048576))"},
+        {"sounds_at_1_hz",
+         [] {
+             Bytes image = test::rom::workedExample();
+             for (const char* name : {"a", "b", "c"}) {
+                 test::rom::appendChunk(image, 0x06, name, test::rom::soundHead(1, 300), 300);
+             }
+             return morv::tools::Zlib::deflate(image);
+         }(),
+         false,
+         R"(chunk 3 (audio "c"): Decoded assets exceed 134217728 bytes (the sound, at 1 Hz, )"
+         R"(takes 52929816 bytes once converted to 44100 Hz))"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"info"};

@@ -1,4 +1,4 @@
-#include "tests/morv/HeapMeter.h"
+#include "tests/support/HeapMeter.h"
 
 #include <atomic>
 #include <cstdlib>

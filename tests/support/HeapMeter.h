@@ -2,8 +2,9 @@
 
 // HeapMeter: what the process allocates through operator new while a meter
 // is alive: the bytes held now and at the peak, counted from the meter's
-// start. This suite (morv_tests) replaces the global operator new and delete
-// for it (HeapMeter.cpp); the other suites keep the library's.
+// start. The suites that meter (tests/CMakeLists.txt) build HeapMeter.cpp,
+// which replaces the global operator new and delete for it; the other
+// suites keep the library's.
 
 #include <cstdint>
 
