@@ -7,6 +7,9 @@
 #include "morv/audio/AudioDataStream.h"
 #include "morv/bios/BIOS.h"
 
+#include <exception>
+#include <string>
+
 namespace morv::audio {
 
 AudioBufferCache::AudioBufferCache(MORV& console) : morv_(console) {
@@ -19,7 +22,13 @@ void AudioBufferCache::update(bool force) {
             continue;
         }
         AudioDataStream stream = data->iterator();
-        std::shared_ptr<IAudioBuffer> buffer = morv_.bios->createAudioBuffer(stream);
+        std::shared_ptr<IAudioBuffer> buffer;
+        try {
+            buffer = morv_.bios->createAudioBuffer(stream);
+        } catch (const std::exception& e) {
+            // The device refuses what the cartridge holds: say which sound.
+            throw Error("Sound \"" + name + "\": " + e.what());
+        }
         if (!buffer) {
             throw Error(bios::BIOS::NO_AUDIO_BUFFER);
         }

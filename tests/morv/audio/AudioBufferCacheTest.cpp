@@ -1,7 +1,9 @@
 #include "morv/audio/AudioBufferCache.h"
 
+#include "morv/ConsoleConfig.h"
 #include "morv/Error.h"
 #include "morv/MORV.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/LogState.h"
 #include "tests/support/TestConsole.h"
 #include "tests/support/TestRoms.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -46,6 +50,24 @@ TEST(AudioBufferCache, UpdateBuildsOnlyWhatIsMissingUnlessForced) {
     console->audio->updateCache(true);
     EXPECT_EQ(buffersMade(*console.bios), 4);
     EXPECT_NE(cache.get("coin"), before);
+}
+
+// A device that refuses every sound.
+class RefusingBIOS : public test::TestBIOS {
+public:
+    std::shared_ptr<morv::audio::IAudioBuffer>
+    createAudioBuffer(morv::audio::IAudioStream&) override {
+        throw std::runtime_error("Invalid sample rate 0");
+    }
+};
+
+// A sound the device cannot take stops the start-up with the sound named.
+TEST(AudioBufferCache, ASoundTheDeviceRefusesIsNamed) {
+    auto config = std::make_shared<morv::ConsoleConfig>();
+    config->rom = test::romWithSounds({"coin"});
+    config->resolution = {256, 240};
+    EXPECT_EQ(test::errorOf([&] { morv::MORV::boot(std::make_shared<RefusingBIOS>(), config); }),
+              "Sound \"coin\": Invalid sample rate 0");
 }
 
 TEST(AudioBufferCache, PutReplaces) {
