@@ -52,6 +52,11 @@ public:
     bool contains(std::int32_t id) const;
     // Null when there is none under the ID.
     std::shared_ptr<Entity> get(std::int32_t id) const;
+    // The same without taking a share.
+    Entity* find(std::int32_t id) const {
+        const std::size_t i = lowerBound(id);
+        return i < ids_.size() && ids_[i] == id ? entities_[i] : nullptr;
+    }
     // The slots in ID order.
     Iterator begin() const { return Iterator(*this, 0); }
     Iterator end() const { return Iterator(*this, ids_.size()); }
