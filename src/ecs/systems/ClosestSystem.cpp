@@ -6,6 +6,7 @@
 #include "src/ecs/components/Pos.h"
 
 #include <memory>
+#include <utility>
 
 namespace ecs::systems {
 
@@ -15,12 +16,13 @@ using components::Pos;
 ClosestSystem::ClosestSystem() : UpdateSystem(classes<Pos, Closest>()) {}
 
 void ClosestSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Pos> p = e.get<Pos>();
-    const std::shared_ptr<Closest> cl = e.get<Closest>();
+    const Pos* const p = e.peek<Pos>();
+    Closest* const cl = e.peek<Closest>();
     if (!p || !cl) {
         return;
     }
-    const std::shared_ptr<Entity> prev = cl->target;
+    // Compared only: the entity it names is not reached through it.
+    const Entity* const prev = cl->target.get();
     // The nearest candidate, the first of equals in query order, is what a
     // stable sort by distance would put first; a scan finds it without a list.
     Entity* nearest = nullptr;
@@ -35,7 +37,7 @@ void ClosestSystem::updateEntity(Entity& e, double) {
             if (!all) {
                 continue;
             }
-            const std::shared_ptr<Pos> cp = candidate->get<Pos>();
+            const Pos* const cp = candidate->peek<Pos>();
             if (!cp) {
                 continue;
             }
@@ -46,11 +48,17 @@ void ClosestSystem::updateEntity(Entity& e, double) {
             }
         }
     }
-    cl->target = nearest != nullptr ? nearest->shared_from_this() : nullptr;
-    if (cl->onChange && cl->target != prev) {
-        // A copy: the callback may set a new target.
-        const std::shared_ptr<Entity> target = cl->target;
-        cl->onChange(target);
+    // The old target is let go at the end, as a copy taken before would be.
+    std::shared_ptr<Entity> old;
+    if (cl->target.get() != nearest) {
+        old = std::exchange(cl->target, nearest != nullptr ? nearest->shared_from_this() : nullptr);
+    }
+    if (cl->onChange && cl->target.get() != prev) {
+        // Held through the callback, which may take it off the entity; the
+        // target a copy, since the callback may set a new one.
+        const std::shared_ptr<Closest> closest = e.get<Closest>();
+        const std::shared_ptr<Entity> target = closest->target;
+        closest->onChange(target);
     }
 }
 

@@ -46,8 +46,8 @@ SpriteRenderSystem::SpriteRenderSystem(std::shared_ptr<const morv::SpriteMap> sp
     : RenderSystem(classes<Pos, SpriteRender>()), sprites(std::move(sprites)) {}
 
 void SpriteRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
-    const auto sprite = e.get<Sprite>();
-    const auto pos = e.get<Pos>();
+    const Sprite* const sprite = e.peek<Sprite>();
+    const Pos* const pos = e.peek<Pos>();
     // A member stripped through another engine is still listed here.
     if (!sprite || !pos || !sprites || !e.has<SpriteRender>()) {
         return;
