@@ -36,7 +36,9 @@ struct KeptLayer {
 
 struct Kept {
     std::string map_name;
-    morv::tools::Bytes bytes;
+    // The block read, known by its object and size.
+    std::weak_ptr<const morv::tools::Bytes> block;
+    std::size_t size = 0;
     std::weak_ptr<morv::Tileset> tiles;
     int32_t numTiles = 0;
     // The map without its tile maps.
@@ -91,11 +93,13 @@ std::optional<KeptLayer> capture(const morv::Tilemap& map,
     return layer;
 }
 
-std::optional<Kept> keep(const std::string& map_name, const morv::tools::Bytes& bytes,
+std::optional<Kept> keep(const std::string& map_name,
+                         const std::shared_ptr<const morv::tools::Bytes>& block,
                          const std::shared_ptr<morv::Tileset>& tiles, const LevelMap& map) {
     Kept k;
     k.map_name = map_name;
-    k.bytes = bytes;
+    k.block = block;
+    k.size = block->size();
     k.tiles = tiles;
     k.numTiles = tiles->numTiles();
     std::vector<const morv::Tilemap*> seen;
@@ -143,8 +147,17 @@ LevelMap rebuild(const Kept& k, const std::shared_ptr<morv::Tileset>& tiles) {
         layer->wrapX = kept.wrapX;
         layer->wrapY = kept.wrapY;
         layer->name = kept.name;
-        for (const KeptLayer::Cell& c : kept.cells) {
-            layer->set(c.col, c.line, c.index, c.flipX, c.flipY, c.rot90cw);
+        // The layer's cells are records of its own, made in one allocation:
+        // each cell shares the block's lifetime, as set() would make it.
+        auto cells = std::make_shared<std::vector<morv::TileCell>>(kept.cells.size());
+        for (std::size_t i = 0; i < kept.cells.size(); ++i) {
+            const KeptLayer::Cell& c = kept.cells[i];
+            morv::TileCell& cell = (*cells)[i];
+            cell.index = c.index;
+            cell.flipX = c.flipX;
+            cell.flipY = c.flipY;
+            cell.rot90cw = c.rot90cw;
+            layer->place(c.col, c.line, morv::TileCellPtr(cells, &cell));
         }
         layers.push_back(std::move(layer));
     }
@@ -168,11 +181,11 @@ LevelMap LevelMapCache::read(const morv::Rom& rom, const std::string& map_name) 
         // Raises what the reader raises.
         return LevelMap::read(rom, map_name);
     }
-    const morv::tools::Bytes& bytes = *block->second;
+    const std::shared_ptr<const morv::tools::Bytes> bytes = block->second;
     std::vector<Kept>& maps = kept();
     for (auto k = maps.begin(); k != maps.end(); ++k) {
-        if (k->map_name == map_name && k->tiles.lock() == tiles->second &&
-            k->numTiles == tiles->second->numTiles() && k->bytes == bytes) {
+        if (k->map_name == map_name && k->block.lock() == bytes && k->size == bytes->size() &&
+            k->tiles.lock() == tiles->second && k->numTiles == tiles->second->numTiles()) {
             std::rotate(maps.begin(), k, k + 1);
             return rebuild(maps.front(), tiles->second);
         }

@@ -3,9 +3,10 @@
 // LevelMapCache: LevelMap::read without reading a map twice. A level is built
 // for every attempt and for the shop's background, inside one frame; parsing
 // the map's JSON and decoding its layers is most of that. The first read of a
-// map block is parsed and kept; a later read of the same bytes over the same
-// tile set gets the same map from what was kept: new tile maps with the same
-// cells, and the same objects, spawn points and next map.
+// map block is parsed and kept; a later read of the same block (the same
+// object: a cartridge's blocks do not change) over the same tile set gets the
+// same map from what was kept: new tile maps with new cells like the first
+// read's, and the same objects, spawn points and next map.
 //
 // A read that raises an error or writes a trace line is not kept, so it
 // repeats as a first read would; so is a map whose tile maps carry anything
