@@ -1,8 +1,8 @@
 #include "src/ecs/systems/BroadPhase.h"
 
 #include "src/ecs/Entity.h"
-#include "src/ecs/EntityMap.h"
 #include "src/ecs/Snapshot.h"
+#include "src/ecs/System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,15 +99,23 @@ std::uint32_t BroadPhase::find(std::int32_t id) const {
     return later != joined_.end() && later->first == id ? later->second : NONE;
 }
 
-void BroadPhase::refresh(const ChangeLog& log, const EntityMap& members) {
-    for (const std::int32_t id : log.ids()) {
-        refreshOne(id, members);
+void BroadPhase::refresh(const ChangeLog& log, const System& system) {
+    // An entity is often touched more than once by one call: placed once.
+    touched_.assign(log.ids().begin(), log.ids().end());
+    std::sort(touched_.begin(), touched_.end());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    for (const std::int32_t id : touched_) {
+        refreshOne(id, system);
     }
 }
 
-void BroadPhase::refreshOne(std::int32_t id, const EntityMap& members) {
-    Entity* const now = members.find(id);
+void BroadPhase::refreshOne(std::int32_t id, const System& system) {
     std::uint32_t index = find(id);
+    // An entity the index knows stays alive through the pass (see Snapshot).
+    Entity* const now =
+        index != NONE
+            ? (system.isMember(*entries_[index].entity) ? entries_[index].entity : nullptr)
+            : system.ent_map().find(id);
     if (index == NONE) {
         if (now == nullptr) {
             return;

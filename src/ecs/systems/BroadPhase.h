@@ -32,8 +32,8 @@
 
 namespace ecs {
 class Entity;
-class EntityMap;
 class Snapshot;
+class System;
 } // namespace ecs
 
 namespace ecs::systems {
@@ -96,9 +96,8 @@ public:
     void build(const Snapshot& members);
     // A visit begins: the members now are those its walk would meet.
     void beginVisit() { ++visit_; }
-    // Places again every entity in the log, as `members` (the system's member
-    // map) now has them.
-    void refresh(const ChangeLog& log, const EntityMap& members);
+    // Places again every entity in the log, as `system` now has it.
+    void refresh(const ChangeLog& log, const System& system);
     // Counts every change of placement or membership since build.
     std::uint64_t version() const { return version_; }
 
@@ -148,7 +147,7 @@ private:
         return e.changedIn == visit_ ? e.memberAtVisit : e.member;
     }
     std::uint32_t find(std::int32_t id) const;
-    void refreshOne(std::int32_t id, const EntityMap& members);
+    void refreshOne(std::int32_t id, const System& system);
     // Lays the entry into the lists of its placement (under its generation).
     void insert(std::uint32_t entry, const Placement& placement);
     void push(std::uint32_t& head, std::uint32_t entry);
@@ -173,6 +172,7 @@ private:
     std::vector<std::uint32_t> heads_;
     std::size_t cellsUsed_ = 0;
     std::vector<std::uint32_t> found_;
+    std::vector<std::int32_t> touched_;
     std::uint64_t visit_ = 0;
     std::uint64_t version_ = 0;
 };

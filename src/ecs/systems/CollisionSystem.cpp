@@ -110,7 +110,7 @@ void CollisionSystem::visit(Entity& a, Pass& pass) {
     const auto after = [&](Entity& b) {
         ChangeLog::note(a.ID);
         ChangeLog::note(b.ID);
-        pass.index.refresh(pass.log, ent_map());
+        pass.index.refresh(pass.log, *this);
         pass.log.clear();
     };
     for (std::size_t i = 0; i < found.size(); ++i) {

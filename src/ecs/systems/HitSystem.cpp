@@ -125,7 +125,7 @@ void HitSystem::visit(Entity& a, Pass& pass) {
         // (this one, and any it was started from) hear of both.
         ChangeLog::note(a.ID);
         ChangeLog::note(b.ID);
-        pass.index.refresh(pass.log, ent_map());
+        pass.index.refresh(pass.log, *this);
         pass.log.clear();
         if (!isMember(a) || a.peek<Hitbox>() != heldHitbox.get() ||
             a.peek<Pos>() != heldPos.get()) {
