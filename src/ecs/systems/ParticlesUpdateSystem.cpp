@@ -68,8 +68,12 @@ void ParticlesUpdateSystem::updateEntity(Entity& e, double dt) {
         Particle p;
         const double speed = morv::RNG::rangef(emitter->speed.from, emitter->speed.to);
         const double angle = morv::RNG::rangef(emitter->angle.from, emitter->angle.to);
-        const double cos = std::cos(angle);
-        const double sin = std::sin(angle);
+        // Trails throw every particle at one angle: its turn is worked out once.
+        if (!(angle == turn_.angle)) {
+            turn_ = {angle, std::cos(angle), std::sin(angle)};
+        }
+        const double cos = turn_.cos;
+        const double sin = turn_.sin;
         p.vel = {cos * speed, sin * speed};
         p.ttl = morv::RNG::rangef(emitter->ttl.from, emitter->ttl.to);
         p.pos = {x + cos * distance, y + sin * distance};
