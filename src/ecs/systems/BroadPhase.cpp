@@ -34,6 +34,12 @@ bool within(double v) {
     return std::abs(v) <= BroadPhase::LIMIT;
 }
 
+// Whether two boxes meet (touching counts); a wide one meets every box.
+bool meet(const BroadPhase::Bounds& a, const BroadPhase::Bounds& b) {
+    return a.wide || b.wide ||
+           (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY);
+}
+
 } // namespace
 
 BroadPhase::Bounds BroadPhase::Bounds::around(double x, double y, double halfWidth,
@@ -143,8 +149,14 @@ void BroadPhase::refreshOne(std::int32_t id, const System& system) {
         entry.entity = now;
     }
     const Placement placement = member ? place_(*now) : Placement{};
+    entry.own = placement.own;
     if (placement.buckets == entry.buckets &&
         (entry.buckets.none() || cellsOf(placement.bounds) == entry.cells)) {
+        // The same lists; a visit's candidates still depend on the bounds.
+        if (!entry.buckets.none() && !(placement.bounds == entry.bounds)) {
+            entry.bounds = placement.bounds;
+            ++version_;
+        }
         return;
     }
     ++entry.gen;
@@ -154,7 +166,9 @@ void BroadPhase::refreshOne(std::int32_t id, const System& system) {
 
 void BroadPhase::insert(std::uint32_t index, const Placement& placement) {
     Entry& entry = entries_[index];
+    entry.own = placement.own;
     entry.buckets = placement.buckets;
+    entry.bounds = placement.bounds;
     entry.cells = cellsOf(placement.bounds);
     if (entry.buckets.none()) {
         return;
@@ -220,11 +234,13 @@ void BroadPhase::grow() {
     heads_ = std::move(heads);
 }
 
-void BroadPhase::collect(std::uint32_t head, std::int32_t after, const Entity& self) {
+void BroadPhase::collect(std::uint32_t head, const Bounds& bounds, std::int32_t after,
+                         const Entity& self) {
     for (std::uint32_t i = head; i != NONE; i = items_[i].next) {
         const Item& item = items_[i];
         const Entry& entry = entries_[item.entry];
-        if (item.gen == entry.gen && entry.id > after && entry.entity != &self && eligible(entry)) {
+        if (item.gen == entry.gen && entry.id > after && entry.entity != &self && eligible(entry) &&
+            meet(entry.bounds, bounds)) {
             found_.push_back(item.entry);
         }
     }
@@ -239,13 +255,13 @@ void BroadPhase::candidates(std::size_t bucket, const Bounds& bounds, std::int32
     }
     const Cells c = cellsOf(bounds);
     if (c.wide) {
-        collect(all_[bucket], after, self);
+        collect(all_[bucket], bounds, after, self);
     } else {
-        collect(wide_[bucket], after, self);
+        collect(wide_[bucket], bounds, after, self);
         for (std::int64_t y = c.y0; y <= c.y1; ++y) {
             for (std::int64_t x = c.x0; x <= c.x1; ++x) {
                 if (const std::uint32_t* head = cell(bucket, x, y, false)) {
-                    collect(*head, after, self);
+                    collect(*head, bounds, after, self);
                 }
             }
         }

@@ -11,16 +11,20 @@
 // may register, remove or change entities; the pass hands over what they
 // touched (the entities in a ChangeLog, where it also notes the two entities
 // of each call, which a callback may have changed in place) and the index
-// places those again. It also remembers which entities were members
-// when the current visit began, since the walk of a visit over every member
-// would meet those only: one that leaves the members and comes back during the
-// visit is still met, one that joins during the visit is not.
+// places those again. It also remembers which entities were members when the
+// current visit began, since the walk of a visit over every member would meet
+// those only: one that leaves the members and comes back during the visit is
+// still met, one that joins during the visit is not.
 //
 // A placement is conservative: every box the member can touch lies within its
-// bounds. Values a grid cannot hold (not finite, or beyond LIMIT) make the
-// member `wide`, a candidate of every visit of its buckets, and a visit whose
-// own box is such searches every member of its bucket; the visit's test then
-// decides, so NaN and infinities give the same results as the full walk.
+// bounds. It also holds what the member's own visit starts from, so a visit
+// need not look at its entity's records again: they change only through the
+// entity (which the log tells) or in place within a call (whose two entities
+// are placed again after it). Values a grid cannot hold (not finite, or beyond
+// LIMIT) make the member `wide`, a candidate of every visit of its buckets, and
+// a visit whose own box is such searches every member of its bucket; the
+// visit's test then decides, so NaN and infinities give the same results as
+// the full walk.
 
 #include "src/ecs/ChangeLog.h"
 
@@ -58,6 +62,7 @@ public:
         // widened by a margin that covers the rounding of the tests; negative
         // half sizes count as 0.
         static Bounds around(double x, double y, double halfWidth, double halfHeight);
+        bool operator==(const Bounds&) const = default;
     };
 
     // A set of buckets.
@@ -81,11 +86,24 @@ public:
         std::array<std::uint64_t, BUCKETS / 64> words_{};
     };
 
+    // What a visit of a member starts from: whether it has what a visit
+    // needs, the bucket its visit searches, and its own box.
+    struct Own {
+        bool present = false;
+        std::size_t bucket = 0;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
+
     // Where a member takes part: the buckets whose visits it is a candidate of
-    // (none leaves it out of every visit) and the bounds of its box.
+    // (none leaves it out of every visit) and the bounds of its box; and what
+    // its own visit starts from.
     struct Placement {
         Buckets buckets;
         Bounds bounds;
+        Own own;
     };
     // Reads a member's placement from its components, as they are now.
     using Place = Placement (*)(const Entity& e);
@@ -100,6 +118,11 @@ public:
     void refresh(const ChangeLog& log, const System& system);
     // Counts every change of placement or membership since build.
     std::uint64_t version() const { return version_; }
+    // What the visit of the i-th member of the snapshot starts from, as its
+    // records are now (absent once it has left the members).
+    Own own(std::size_t i) const { return entries_[i].member ? entries_[i].own : Own{}; }
+    // Whether some member is a candidate in the bucket.
+    bool searched(std::size_t bucket) const { return bucket < BUCKETS && used_.test(bucket); }
 
     // The candidates of a visit to `self` in `bucket` whose box lies within
     // `bounds`: members when the visit began, with an ID above `after`, in ID
@@ -134,7 +157,9 @@ private:
         bool memberAtVisit = true;
         std::uint64_t changedIn = 0;
         Buckets buckets;
+        Bounds bounds;
         Cells cells;
+        Own own;
     };
     struct Item {
         std::uint32_t entry;
@@ -154,7 +179,9 @@ private:
     // The head of the cell's list, made when `make` is set (NONE otherwise).
     std::uint32_t* cell(std::size_t bucket, std::int64_t x, std::int64_t y, bool make);
     void grow();
-    void collect(std::uint32_t head, std::int32_t after, const Entity& self);
+    // The eligible entries of a list whose bounds meet `bounds` (all of them
+    // for wide bounds).
+    void collect(std::uint32_t head, const Bounds& bounds, std::int32_t after, const Entity& self);
 
     Place place_;
     std::vector<Entry> entries_;

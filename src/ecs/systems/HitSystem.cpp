@@ -27,13 +27,19 @@ BroadPhase::Bounds boundsOf(const Shape& box) {
     return BroadPhase::Bounds::around(box.x, box.y, box.width * 0.5, box.height * 0.5);
 }
 
-// A member is a candidate in the buckets of the groups it hits (not its own),
-// while it has a callback to call.
+// A member's visit searches the bucket of its group; it is a candidate in the
+// buckets of the groups it hits (not its own), while it has a callback to call.
 BroadPhase::Placement placeHitter(const Entity& e) {
     BroadPhase::Placement placement;
     const Hitbox* hb = e.peek<Hitbox>();
     const Pos* pb = e.peek<Pos>();
-    if (!hb || !pb || !hb->callback) {
+    if (!hb || !pb) {
+        return placement;
+    }
+    const Shape box = Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height);
+    placement.own = {true,      static_cast<std::size_t>(hb->hit_group), box.x, box.y, box.width,
+                     box.height};
+    if (!hb->callback) {
         return placement;
     }
     for (const HitGroup g : hb->hits) {
@@ -41,8 +47,7 @@ BroadPhase::Placement placeHitter(const Entity& e) {
             placement.buckets.set(static_cast<std::size_t>(g));
         }
     }
-    placement.bounds =
-        boundsOf(Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height));
+    placement.bounds = boundsOf(box);
     return placement;
 }
 
@@ -63,8 +68,8 @@ void HitSystem::update(double) {
         std::vector<Entity*> found;
         Pass pass{index, found, {}};
         index.build(members);
-        for (Entity& a : members) {
-            visit(a, pass);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            visit(members[i], i, pass);
         }
         return;
     }
@@ -75,21 +80,21 @@ void HitSystem::update(double) {
     } done{running_};
     Pass pass{index_, found_, {}};
     index_.build(members);
-    for (Entity& a : members) {
-        visit(a, pass);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        visit(members[i], i, pass);
     }
 }
 
-void HitSystem::visit(Entity& a, Pass& pass) {
+void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
     pass.index.beginVisit();
-    const Hitbox* ha = a.peek<Hitbox>();
-    const Pos* pa = a.peek<Pos>();
-    if (!ha || !pa || !isMember(a)) {
+    // The index holds a's records as they are now (see BroadPhase).
+    const BroadPhase::Own own = pass.index.own(i);
+    if (!own.present || !pass.index.searched(own.bucket)) {
         return;
     }
-    const Shape boxA = Shape::RECT(pa->x + ha->shift.x, pa->y + ha->shift.y, ha->width, ha->height);
-    const HitGroup group = ha->hit_group;
-    const auto bucket = static_cast<std::size_t>(group);
+    const Shape boxA = Shape::RECT(own.x, own.y, own.width, own.height);
+    const auto group = static_cast<HitGroup>(own.bucket);
+    const std::size_t bucket = own.bucket;
     const BroadPhase::Bounds reach = boundsOf(boxA);
     std::vector<Entity*>& found = pass.found;
     pass.index.candidates(bucket, reach, std::numeric_limits<std::int32_t>::min(), a, found);
@@ -97,8 +102,8 @@ void HitSystem::visit(Entity& a, Pass& pass) {
     // Held from the first call on, to tell whether a callback replaced them.
     std::shared_ptr<Hitbox> heldHitbox;
     std::shared_ptr<Pos> heldPos;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        Entity& b = *found[i];
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        Entity& b = *found[k];
         const Hitbox* hb = b.peek<Hitbox>();
         if (!hb || hb->hit_group == group ||
             std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
@@ -134,7 +139,7 @@ void HitSystem::visit(Entity& a, Pass& pass) {
         if (pass.index.version() != version) {
             pass.index.candidates(bucket, reach, b.ID, a, found);
             version = pass.index.version();
-            i = static_cast<std::size_t>(-1);
+            k = static_cast<std::size_t>(-1);
         }
     }
 }

@@ -10,8 +10,9 @@
 // in ID order, each with the values it has when it is tested (the visited
 // box is taken once, at the start of the visit). The pass, update, makes the
 // same visits in the same order but meets only the hitters whose boxes may
-// reach the visited one (see BroadPhase): its callbacks are those of the
-// visits over every member, in the same order, with the same arguments.
+// reach the visited one, the visited box as the index last read it (see
+// BroadPhase): its callbacks are those of the visits over every member, in
+// the same order, with the same arguments.
 //
 // Callbacks may change the members during the pass. An entity that has left
 // the members, or lacks its Hitbox or Pos, is passed over (as hit or as
@@ -40,7 +41,8 @@ public:
 
 private:
     struct Pass;
-    void visit(Entity& a, Pass& pass);
+    // The visit of `a`, the i-th member of the pass.
+    void visit(Entity& a, std::size_t i, Pass& pass);
 
     BroadPhase index_;
     std::vector<Entity*> found_;

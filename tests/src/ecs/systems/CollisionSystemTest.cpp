@@ -415,7 +415,7 @@ Build randomWorld(std::uint32_t seed) {
 
 TEST(CollisionSystemBroadPhase, RandomWorldsCallAsTheWalkOverEveryMember) {
     std::size_t total = 0;
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 6000; ++seed) {
         const Build build = randomWorld(seed);
         const std::vector<Call> expected = calls(true, build, 3);
         const std::vector<Call> got = calls(false, build, 3);
@@ -424,7 +424,7 @@ TEST(CollisionSystemBroadPhase, RandomWorldsCallAsTheWalkOverEveryMember) {
                                  << text(got);
         total += expected.size();
     }
-    EXPECT_GT(total, 50000u);
+    EXPECT_GT(total, 100000u);
 }
 
 } // namespace broad_phase

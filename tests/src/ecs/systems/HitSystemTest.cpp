@@ -572,7 +572,7 @@ Build randomWorld(std::uint32_t seed) {
 
 TEST(HitSystemBroadPhase, RandomWorldsCallAsTheWalkOverEveryMember) {
     std::size_t total = 0;
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 6000; ++seed) {
         const Build build = randomWorld(seed);
         const std::vector<Hit> expected = calls(true, build, 3);
         const std::vector<Hit> got = calls(false, build, 3);
@@ -582,7 +582,7 @@ TEST(HitSystemBroadPhase, RandomWorldsCallAsTheWalkOverEveryMember) {
         total += expected.size();
     }
     // The worlds are crowded enough to call back often.
-    EXPECT_GT(total, 50000u);
+    EXPECT_GT(total, 100000u);
 }
 
 } // namespace broad_phase
