@@ -105,38 +105,45 @@ std::uint32_t BroadPhase::find(std::int32_t id) const {
     return later != joined_.end() && later->first == id ? later->second : NONE;
 }
 
-void BroadPhase::refresh(const ChangeLog& log, const System& system) {
-    // An entity is often touched more than once by one call: placed once.
+void BroadPhase::refresh(const ChangeLog& log, const System& system, std::uint32_t a,
+                         std::uint32_t b) {
+    // The call's two entities are known by their entries; an entity is often
+    // touched more than once by one call: placed once.
     touched_.assign(log.ids().begin(), log.ids().end());
+    for (const std::uint32_t known : {a, b}) {
+        if (known != NONE) {
+            placeAgain(known, system);
+            touched_.erase(std::remove(touched_.begin(), touched_.end(), entries_[known].id),
+                           touched_.end());
+        }
+    }
     std::sort(touched_.begin(), touched_.end());
     touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
     for (const std::int32_t id : touched_) {
-        refreshOne(id, system);
+        std::uint32_t index = find(id);
+        if (index == NONE) {
+            Entity* const now = system.ent_map().find(id);
+            if (now == nullptr) {
+                continue;
+            }
+            // Joined during this visit: its walk would not have met it.
+            Entry& joined = entries_.emplace_back(now, id);
+            joined.member = false;
+            joined.memberAtVisit = false;
+            joined.changedIn = visit_;
+            index = static_cast<std::uint32_t>(entries_.size() - 1);
+            joined_.insert(
+                std::upper_bound(joined_.begin(), joined_.end(), std::make_pair(id, index)),
+                {id, index});
+        }
+        placeAgain(index, system);
     }
 }
 
-void BroadPhase::refreshOne(std::int32_t id, const System& system) {
-    std::uint32_t index = find(id);
-    // An entity the index knows stays alive through the pass (see Snapshot).
-    Entity* const now =
-        index != NONE
-            ? (system.isMember(*entries_[index].entity) ? entries_[index].entity : nullptr)
-            : system.ent_map().find(id);
-    if (index == NONE) {
-        if (now == nullptr) {
-            return;
-        }
-        // Joined during this visit: its walk would not have met it.
-        Entry& joined = entries_.emplace_back(now, id);
-        joined.member = false;
-        joined.memberAtVisit = false;
-        joined.changedIn = visit_;
-        index = static_cast<std::uint32_t>(entries_.size() - 1);
-        joined_.insert(std::upper_bound(joined_.begin(), joined_.end(), std::make_pair(id, index)),
-                       {id, index});
-    }
+void BroadPhase::placeAgain(std::uint32_t index, const System& system) {
     Entry& entry = entries_[index];
-    const bool member = now != nullptr;
+    // An entity the index knows stays alive through the pass (see Snapshot).
+    const bool member = system.isMember(*entry.entity);
     if (member != entry.member) {
         if (entry.changedIn != visit_) {
             entry.memberAtVisit = entry.member;
@@ -145,10 +152,7 @@ void BroadPhase::refreshOne(std::int32_t id, const System& system) {
         entry.member = member;
         ++version_;
     }
-    if (member) {
-        entry.entity = now;
-    }
-    const Placement placement = member ? place_(*now) : Placement{};
+    const Placement placement = member ? place_(*entry.entity) : Placement{};
     entry.own = placement.own;
     if (placement.buckets == entry.buckets &&
         (entry.buckets.none() || cellsOf(placement.bounds) == entry.cells)) {

@@ -114,8 +114,14 @@ public:
     void build(const Snapshot& members);
     // A visit begins: the members now are those its walk would meet.
     void beginVisit() { ++visit_; }
-    // Places again every entity in the log, as `system` now has it.
-    void refresh(const ChangeLog& log, const System& system);
+    // Places again the entries a and b (NONE for none) and every entity in the
+    // log, as `system` now has them.
+    void refresh(const ChangeLog& log, const System& system, std::uint32_t a, std::uint32_t b);
+    // The entry of the k-th candidate of the last candidates() call, and of
+    // the i-th member of the snapshot built from.
+    std::uint32_t candidateEntry(std::size_t k) const { return found_[k]; }
+    static std::uint32_t memberEntry(std::size_t i) { return static_cast<std::uint32_t>(i); }
+    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
     // Counts every change of placement or membership since build.
     std::uint64_t version() const { return version_; }
     // What the visit of the i-th member of the snapshot starts from, as its
@@ -131,7 +137,6 @@ public:
                     const Entity& self, std::vector<Entity*>& out);
 
 private:
-    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
     // More cells than this for one member make it wide; for one query, a
     // search of the whole bucket.
     static constexpr std::int64_t MAX_CELLS = 64;
@@ -172,7 +177,7 @@ private:
         return e.changedIn == visit_ ? e.memberAtVisit : e.member;
     }
     std::uint32_t find(std::int32_t id) const;
-    void refreshOne(std::int32_t id, const System& system);
+    void placeAgain(std::uint32_t entry, const System& system);
     // Lays the entry into the lists of its placement (under its generation).
     void insert(std::uint32_t entry, const Placement& placement);
     void push(std::uint32_t& head, std::uint32_t entry);

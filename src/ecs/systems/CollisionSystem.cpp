@@ -72,8 +72,8 @@ void CollisionSystem::update(double) {
         std::vector<Entity*> found;
         Pass pass{index, found, {}};
         index.build(members);
-        for (Entity& a : members) {
-            visit(a, pass);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            visit(members[i], i, pass);
         }
         return;
     }
@@ -84,12 +84,12 @@ void CollisionSystem::update(double) {
     } done{running_};
     Pass pass{index_, found_, {}};
     index_.build(members);
-    for (Entity& a : members) {
-        visit(a, pass);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        visit(members[i], i, pass);
     }
 }
 
-void CollisionSystem::visit(Entity& a, Pass& pass) {
+void CollisionSystem::visit(Entity& a, std::size_t i, Pass& pass) {
     pass.index.beginVisit();
     const Collision* ca = a.peek<Collision>();
     const Pos* pa = a.peek<Pos>();
@@ -107,14 +107,14 @@ void CollisionSystem::visit(Entity& a, Pass& pass) {
     };
     // The callback may have changed either in place; passes it runs in (this
     // one, and any it was started from) hear of both.
-    const auto after = [&](Entity& b) {
+    const auto after = [&](Entity& b, std::uint32_t entryB) {
         ChangeLog::note(a.ID);
         ChangeLog::note(b.ID);
-        pass.index.refresh(pass.log, *this);
+        pass.index.refresh(pass.log, *this, BroadPhase::memberEntry(i), entryB);
         pass.log.clear();
     };
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        Entity& b = *found[i];
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        Entity& b = *found[k];
         if (!isMember(b)) {
             continue;
         }
@@ -129,10 +129,11 @@ void CollisionSystem::visit(Entity& a, Pass& pass) {
             bodyA = {a.get<Collision>(), a.get<Pos>()};
         }
         const Body bodyB{b.get<Collision>(), b.get<Pos>()};
+        const std::uint32_t entryB = pass.index.candidateEntry(k);
         bool called = false;
         if (ca->callback) {
             ca->callback(b);
-            after(b);
+            after(b, entryB);
             called = true;
             if (!intact(a, bodyA)) {
                 return;
@@ -140,7 +141,7 @@ void CollisionSystem::visit(Entity& a, Pass& pass) {
         }
         if (intact(b, bodyB) && bodyB.collision->callback) {
             bodyB.collision->callback(a);
-            after(b);
+            after(b, entryB);
             called = true;
             if (!intact(a, bodyA)) {
                 return;
@@ -149,7 +150,7 @@ void CollisionSystem::visit(Entity& a, Pass& pass) {
         if (called) {
             // Either may have moved a, or changed the members.
             pass.index.candidates(0, boundsOf(*ca, *pa), b.ID, a, found);
-            i = static_cast<std::size_t>(-1);
+            k = static_cast<std::size_t>(-1);
         }
     }
 }

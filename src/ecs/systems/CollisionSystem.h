@@ -35,7 +35,8 @@ public:
 
 private:
     struct Pass;
-    void visit(Entity& a, Pass& pass);
+    // The visit of `a`, the i-th member of the pass.
+    void visit(Entity& a, std::size_t i, Pass& pass);
 
     BroadPhase index_;
     std::vector<Entity*> found_;

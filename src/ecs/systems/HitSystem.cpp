@@ -125,12 +125,13 @@ void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
         }
         // Held for the call: the callback may take the hit box off its entity.
         const std::shared_ptr<Hitbox> hit = b.get<Hitbox>();
+        const std::uint32_t entryB = pass.index.candidateEntry(k);
         hit->callback(a, r.x, r.y);
         // The callback may have changed either in place; passes it runs in
         // (this one, and any it was started from) hear of both.
         ChangeLog::note(a.ID);
         ChangeLog::note(b.ID);
-        pass.index.refresh(pass.log, *this);
+        pass.index.refresh(pass.log, *this, BroadPhase::memberEntry(i), entryB);
         pass.log.clear();
         if (!isMember(a) || a.peek<Hitbox>() != heldHitbox.get() ||
             a.peek<Pos>() != heldPos.get()) {
