@@ -37,8 +37,12 @@ BroadPhase::Placement placeHitter(const Entity& e) {
         return placement;
     }
     const Shape box = Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height);
-    placement.own = {true,      static_cast<std::size_t>(hb->hit_group), box.x, box.y, box.width,
-                     box.height};
+    placement.own.present = true;
+    placement.own.bucket = static_cast<std::size_t>(hb->hit_group);
+    placement.own.x = box.x;
+    placement.own.y = box.y;
+    placement.own.width = box.width;
+    placement.own.height = box.height;
     if (!hb->callback) {
         return placement;
     }
