@@ -110,6 +110,16 @@ struct World {
           rng(seed) {
         engine.addSystems({system});
     }
+    // Seekers may target each other: the cycles are broken.
+    ~World() {
+        for (const auto& e : made) {
+            if (Closest* c = e->peek<Closest>()) {
+                c->target.reset();
+            }
+        }
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     int nameOf(const ecs::Entity* e) const {
         for (std::size_t i = 0; e && i < made.size(); ++i) {
