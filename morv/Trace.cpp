@@ -12,9 +12,12 @@ TraceSink& currentSink() {
     return sink;
 }
 
+std::uint64_t written = 0;
+
 } // namespace
 
 void trace(std::string_view source, int line, std::string_view message) {
+    ++written;
     std::string text;
     text.reserve(source.size() + message.size() + 16);
     text.append(source).append(":").append(std::to_string(line)).append(": ").append(message);
@@ -26,6 +29,10 @@ void trace(std::string_view source, int line, std::string_view message) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+std::uint64_t traceCount() {
+    return written;
 }
 
 TraceSink setTraceSink(TraceSink sink) {

@@ -34,6 +34,7 @@
 #include "src/shared/ParticlesData.h"
 #include "src/shared/Utils.h"
 #include "src/tiled/LevelMap.h"
+#include "src/tiled/LevelMapCache.h"
 
 #include "morv/Font.h"
 #include "morv/FrameBuffer.h"
@@ -89,7 +90,7 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
       self_(std::make_shared<GameMain*>(this)) {
     // Read and checked before anything changes: the shared attempts are only
     // rewound once the map is known to be usable.
-    LevelMap map = LevelMap::read(*console.rom, this->map_name);
+    LevelMap map = LevelMapCache::read(*console.rom, this->map_name);
     if (player && map.spawn_points.empty()) {
         throw LevelMap::error(this->map_name, "a level with a player needs a \"Spawn\" object");
     }

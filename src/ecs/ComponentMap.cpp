@@ -27,6 +27,7 @@ void ComponentMap::set(ComponentKey key, std::shared_ptr<Component> component) {
     entries_.push_back({key, std::move(component)});
     if (key.index() < MASK_BITS) {
         lowMask_ |= std::uint64_t{1} << key.index();
+        placeFrom(entries_.size() - 1);
     }
 }
 
@@ -40,7 +41,17 @@ bool ComponentMap::erase(ComponentKey key) {
     if (key.index() < MASK_BITS) {
         lowMask_ &= ~(std::uint64_t{1} << key.index());
     }
+    placeFrom(i);
     return true;
+}
+
+void ComponentMap::placeFrom(std::size_t from) {
+    for (std::size_t i = from; i < entries_.size(); ++i) {
+        const std::uint32_t index = entries_[i].key.index();
+        if (index < MASK_BITS) {
+            places_[index] = static_cast<std::uint8_t>(i < FAR ? i : FAR);
+        }
+    }
 }
 
 } // namespace ecs

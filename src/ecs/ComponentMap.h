@@ -2,12 +2,14 @@
 
 // ComponentMap: components by class key, at most one per key, kept in the order
 // they were first stored. An entity holds a handful of components, so a flat
-// list beats a hash map; a bit mask over the first 64 keys answers `contains`
-// without a scan, which is what membership tests ask.
+// list beats a hash map; for the first 64 keys a bit mask answers `contains`
+// and a table of places finds the entry without a scan, which is what
+// membership tests and the systems' look-ups ask.
 
 #include "src/ecs/Component.h"
 #include "src/ecs/ComponentKey.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,21 +49,34 @@ public:
     static constexpr std::uint32_t MASK_BITS = 64;
 
 private:
+    // A place too far for the table: the entry lies at or beyond it.
+    static constexpr std::uint8_t FAR = 255;
+
     // The position of the entry under the key, or size() when there is none.
     std::size_t position(ComponentKey key) const {
         const std::uint32_t index = key.index();
-        if (index < MASK_BITS && (lowMask_ >> index & 1u) == 0) {
-            return entries_.size();
-        }
         std::size_t i = 0;
+        if (index < MASK_BITS) {
+            if ((lowMask_ >> index & 1u) == 0) {
+                return entries_.size();
+            }
+            i = places_[index];
+            if (i != FAR) {
+                return i;
+            }
+        }
         while (i < entries_.size() && entries_[i].key != key) {
             ++i;
         }
         return i;
     }
+    // Writes the places of the entries from `from` on.
+    void placeFrom(std::size_t from);
 
     std::vector<Entry> entries_;
     std::uint64_t lowMask_ = 0;
+    // For a key of index i < 64 that is stored: its entry's position, or FAR.
+    std::array<std::uint8_t, MASK_BITS> places_{};
 };
 
 } // namespace ecs

@@ -1,5 +1,6 @@
 #include "src/ecs/Engine.h"
 
+#include "src/ecs/ChangeLog.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/RenderSystem.h"
 #include "src/ecs/Snapshot.h"
@@ -41,7 +42,7 @@ void Engine::addSystems(const std::vector<std::shared_ptr<System>>& systems) {
         }
         const Snapshot registered(entities_);
         for (Entity& e : registered) {
-            s->propose(e.shared_from_this());
+            s->proposeEntity(e);
         }
         s->link_ = link_;
     }
@@ -84,13 +85,14 @@ void Engine::addEntities(const std::vector<std::shared_ptr<Entity>>& ents) {
 }
 
 void Engine::addEntity(const std::shared_ptr<Entity>& e) {
+    ChangeLog::note(e->ID);
     entities_.insert(e);
     // Proposals call no outside code, so the lists cannot change meanwhile.
     for (const auto& s : updateSystems_) {
-        s->propose(e);
+        s->proposeEntity(*e);
     }
     for (const auto& s : renderSystems_) {
-        s->propose(e);
+        s->proposeEntity(*e);
     }
     e->link_ = link_;
 }
@@ -101,6 +103,7 @@ void Engine::removeEntities(const std::vector<std::shared_ptr<Entity>>& ents) {
         if (!e || !entities_.erase(e->ID)) {
             continue;
         }
+        ChangeLog::note(e->ID);
         for (const auto& s : updateSystems_) {
             s->remove(*e);
         }

@@ -1,5 +1,6 @@
 #include "src/ecs/Entity.h"
 
+#include "src/ecs/ChangeLog.h"
 #include "src/ecs/Engine.h"
 
 #include "morv/Error.h"
@@ -58,6 +59,7 @@ std::string Entity::name() const {
 }
 
 Entity& Entity::add(const std::vector<std::shared_ptr<Component>>& cmps) {
+    ChangeLog::note(ID);
     // Keeps the entity alive through its listeners, which may unregister it.
     const std::shared_ptr<Entity> self = weak_from_this().lock();
     // By position, the length read again at each step: a listener may append.
@@ -75,6 +77,7 @@ Entity& Entity::add(const std::vector<std::shared_ptr<Component>>& cmps) {
 }
 
 void Entity::remove(const std::vector<std::shared_ptr<Component>>& cmps) {
+    ChangeLog::note(ID);
     const std::shared_ptr<Entity> self = weak_from_this().lock();
     for (std::size_t i = 0; i < cmps.size(); ++i) {
         if (const std::shared_ptr<Component> c = cmps[i]) {
@@ -85,6 +88,7 @@ void Entity::remove(const std::vector<std::shared_ptr<Component>>& cmps) {
 }
 
 void Entity::remove_cls(const ComponentClasses& classes) {
+    ChangeLog::note(ID);
     const std::shared_ptr<Entity> self = weak_from_this().lock();
     for (std::size_t i = 0; i < classes.size(); ++i) {
         cmps_.erase(classes[i]);

@@ -30,14 +30,9 @@ std::size_t EntityMap::lowerBound(std::int32_t id) const {
     return static_cast<std::size_t>(base - ids_.data()) + (*base < id ? 1 : 0);
 }
 
-bool EntityMap::contains(std::int32_t id) const {
-    const std::size_t i = lowerBound(id);
-    return i < ids_.size() && ids_[i] == id;
-}
-
 std::shared_ptr<Entity> EntityMap::get(std::int32_t id) const {
     const std::size_t i = lowerBound(id);
-    return i < ids_.size() && ids_[i] == id ? owners_[places_[i]] : nullptr;
+    return i < ids_.size() && ids_[i] == id && entities_[i] ? owners_[places_[i]] : nullptr;
 }
 
 bool EntityMap::insert(const std::shared_ptr<Entity>& entity) {
@@ -45,7 +40,7 @@ bool EntityMap::insert(const std::shared_ptr<Entity>& entity) {
     std::size_t at = ids_.size();
     if (!ids_.empty() && ids_.back() >= id) {
         at = lowerBound(id);
-        if (ids_[at] == id) {
+        if (ids_[at] == id && entities_[at] != nullptr) {
             return false;
         }
     }
@@ -58,6 +53,13 @@ bool EntityMap::insert(const std::shared_ptr<Entity>& entity) {
         freePlaces_.pop_back();
         owners_[place] = entity;
     }
+    if (at < ids_.size() && ids_[at] == id) {
+        // Back into the hole it left.
+        entities_[at] = entity.get();
+        places_[at] = place;
+        --holes_;
+        return true;
+    }
     const auto offset = static_cast<std::ptrdiff_t>(at);
     ids_.insert(ids_.begin() + offset, id);
     entities_.insert(entities_.begin() + offset, entity.get());
@@ -67,20 +69,37 @@ bool EntityMap::insert(const std::shared_ptr<Entity>& entity) {
 
 bool EntityMap::erase(std::int32_t id) {
     const std::size_t i = lowerBound(id);
-    if (i == ids_.size() || ids_[i] != id) {
+    if (i == ids_.size() || ids_[i] != id || entities_[i] == nullptr) {
         return false;
     }
     const std::uint32_t place = places_[i];
-    const auto offset = static_cast<std::ptrdiff_t>(i);
-    ids_.erase(ids_.begin() + offset);
-    entities_.erase(entities_.begin() + offset);
-    places_.erase(places_.begin() + offset);
+    entities_[i] = nullptr;
+    ++holes_;
     std::shared_ptr<Entity> removed = std::move(owners_[place]);
     freePlaces_.push_back(place);
+    if (holes_ > size() + 32) {
+        compact();
+    }
     if (Snapshot::active()) {
         Snapshot::retain(std::move(removed));
     }
     return true;
+}
+
+void EntityMap::compact() const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (entities_[i] != nullptr) {
+            ids_[kept] = ids_[i];
+            entities_[kept] = entities_[i];
+            places_[kept] = places_[i];
+            ++kept;
+        }
+    }
+    ids_.resize(kept);
+    entities_.resize(kept);
+    places_.resize(kept);
+    holes_ = 0;
 }
 
 } // namespace ecs

@@ -53,21 +53,26 @@ System::~System() {
 }
 
 bool System::propose(const std::shared_ptr<Entity>& e) {
-    ++proposals_;
     if (!e) {
+        ++proposals_;
         return false;
     }
-    const ComponentMap& cmps = e->cmp_map();
+    return proposeEntity(*e);
+}
+
+bool System::proposeEntity(Entity& e) {
+    ++proposals_;
+    const ComponentMap& cmps = e.cmp_map();
     bool member = (cmps.lowMask() & needMask_) == needMask_;
     for (std::size_t i = 0; member && i < needsBeyondMask_.size(); ++i) {
         member = cmps.contains(needsBeyondMask_[i]);
     }
-    if (member != e->memberOf_.test(number_)) {
-        e->memberOf_.set(number_, member);
+    if (member != e.memberOf_.test(number_)) {
+        e.memberOf_.set(number_, member);
         if (member) {
-            members_.insert(e);
+            members_.insert(e.shared_from_this());
         } else {
-            members_.erase(e->ID);
+            members_.erase(e.ID);
         }
     }
     return member;

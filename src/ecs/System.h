@@ -7,6 +7,7 @@
 
 #include "src/ecs/ComponentKey.h"
 #include "src/ecs/EngineLink.h"
+#include "src/ecs/Entity.h"
 #include "src/ecs/EntityMap.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 namespace ecs {
 
 class Engine;
-class Entity;
 
 class System {
 public:
@@ -34,6 +34,8 @@ public:
     const ComponentClasses& need_cmps() const { return needCmps_; }
     // The members, in ID order.
     const EntityMap& ent_map() const { return members_; }
+    // Whether `e` is a member: ent_map().contains(e.ID), without the search.
+    bool isMember(const Entity& e) const { return e.memberOf_.test(number_); }
     // The engine the system was registered with last; null before that or once
     // that engine no longer exists.
     Engine* engine() const { return link_ ? link_->engine : nullptr; }
@@ -48,6 +50,10 @@ private:
 
     enum class Kind { UPDATE, RENDER };
     System(Kind kind, ComponentClasses needs);
+
+    // propose for an entity held by the engine; a share is taken only when it
+    // joins.
+    bool proposeEntity(Entity& e);
 
     Kind kind_;
     ComponentClasses needCmps_;

@@ -2,12 +2,12 @@
 
 // ParticlesData: a level's particle store. The particle update system appends,
 // moves and expires the records; the particle render system draws them, later
-// records over earlier ones. A linked list, so records can be removed while it
-// is walked and keep their emission order.
+// records over earlier ones. Records are kept in emission order; expired ones
+// are dropped in one sweep that keeps the order of the rest.
 
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <vector>
 
 namespace ecs::components {
 class ParticleEmitter;
@@ -38,5 +38,5 @@ struct Particle {
 
 class ParticlesData {
 public:
-    std::list<Particle> particles;
+    std::vector<Particle> particles;
 };

@@ -18,13 +18,13 @@ using components::Pos;
 ApproachSystem::ApproachSystem() : UpdateSystem(classes<Direction, Pos, Approach>()) {}
 
 void ApproachSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Approach> ap = e.get<Approach>();
-    const std::shared_ptr<Pos> p = e.get<Pos>();
-    const std::shared_ptr<Direction> dir = e.get<Direction>();
+    const Approach* const ap = e.peek<Approach>();
+    const Pos* const p = e.peek<Pos>();
+    Direction* const dir = e.peek<Direction>();
     if (!ap || !p || !dir || !ap->entity) {
         return;
     }
-    const std::shared_ptr<Pos> tp = ap->entity->get<Pos>();
+    const Pos* const tp = ap->entity->peek<Pos>();
     if (!tp) {
         return;
     }

@@ -17,9 +17,9 @@ using components::Pos;
 ArrowRenderSystem::ArrowRenderSystem() : RenderSystem(classes<Arrow, Pos, Direction>()) {}
 
 void ArrowRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
-    const auto arrow = e.get<Arrow>();
-    const auto pos = e.get<Pos>();
-    const auto dir = e.get<Direction>();
+    const Arrow* const arrow = e.peek<Arrow>();
+    const Pos* const pos = e.peek<Pos>();
+    const Direction* const dir = e.peek<Direction>();
     if (!arrow || !pos || !dir) {
         return;
     }

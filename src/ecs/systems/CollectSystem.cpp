@@ -26,12 +26,12 @@ CollectSystem::CollectSystem(std::shared_ptr<Entity> collector)
     : UpdateSystem(classes<Collect>()), collector(std::move(collector)) {}
 
 void CollectSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Collect> c = e.get<Collect>();
-    const std::shared_ptr<Pos> p = e.get<Pos>();
+    Collect* const c = e.peek<Collect>();
+    Pos* const p = e.peek<Pos>();
     if (!c || !p || !collector) {
         return;
     }
-    const std::shared_ptr<Pos> cp = collector->get<Pos>();
+    const Pos* const cp = collector->peek<Pos>();
     if (!cp) {
         return;
     }

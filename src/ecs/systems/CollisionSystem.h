@@ -5,11 +5,24 @@
 // overlap or touch, both callbacks run, the visited entity's first, in the
 // visit of each of the two. Members without a Pos take no part.
 //
+// updateEntity is one visit: the visited member against every other member,
+// in ID order, both with the values they have when they are tested. The
+// pass, update, makes the same visits in the same order but meets only the
+// members whose circles may reach the visited one (see BroadPhase), with the
+// same calls in the same order.
+//
 // Callbacks may change the members during the pass: an entity that has left
 // the members, or has lost or replaced its Collision or Pos, takes no further
-// part in the pass.
+// part in the pass; one that joins the members is met from the next visit on.
+// The two entities of a call moved or resized in place count at once; another
+// entity's Pos or Collision changed in place by a callback counts from the
+// next pass, unless the callback also touches that entity (an `add` of no
+// components will do).
 
 #include "src/ecs/UpdateSystem.h"
+#include "src/ecs/systems/BroadPhase.h"
+
+#include <vector>
 
 namespace ecs::systems {
 
@@ -17,7 +30,18 @@ class CollisionSystem : public UpdateSystem {
 public:
     CollisionSystem();
 
+    void update(double dt) override;
     void updateEntity(Entity& a, double dt) override;
+
+private:
+    struct Pass;
+    // The visit of `a`, the i-th member of the pass.
+    void visit(Entity& a, std::size_t i, Pass& pass);
+
+    BroadPhase index_;
+    std::vector<Entity*> found_;
+    // A pass is running: one started from its callbacks keeps its own index.
+    bool running_ = false;
 };
 
 } // namespace ecs::systems

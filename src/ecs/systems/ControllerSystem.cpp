@@ -33,8 +33,8 @@ ControllerSystem::ControllerSystem(morv::input::Controller* ctrl)
 }
 
 void ControllerSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Direction> dir = e.get<Direction>();
-    const std::shared_ptr<Controller> c = e.get<Controller>();
+    Direction* const dir = e.peek<Direction>();
+    const Controller* const c = e.peek<Controller>();
     if (!dir || !c) {
         return;
     }
@@ -50,7 +50,7 @@ void ControllerSystem::updateEntity(Entity& e, double) {
     dir->dx = dx;
     dir->dy = dy;
     if (dx != 0 || dy != 0) {
-        if (const std::shared_ptr<Facing> f = e.get<Facing>()) {
+        if (Facing* const f = e.peek<Facing>()) {
             f->x = dx;
             f->y = dy;
         }

@@ -12,7 +12,7 @@ using components::Cooldown;
 CooldownSystem::CooldownSystem() : UpdateSystem(classes<Cooldown>()) {}
 
 void CooldownSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Cooldown> cooldown = e.get<Cooldown>();
+    Cooldown* const cooldown = e.peek<Cooldown>();
     if (!cooldown || !(cooldown->time > 0)) {
         return;
     }

@@ -14,15 +14,15 @@ using components::Health;
 DamageSystem::DamageSystem() : UpdateSystem(classes<Damage, Health>()) {}
 
 void DamageSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Damage> damage = e.get<Damage>();
-    const std::shared_ptr<Health> health = e.get<Health>();
+    const Damage* const damage = e.peek<Damage>();
+    Health* const health = e.peek<Health>();
     if (!damage || !health) {
         return;
     }
     health->prev = health->current;
     const double left = health->current - damage->amount;
     health->current = left < 0 ? 0 : left;
-    e.remove({damage});
+    e.remove_cls<Damage>();
 }
 
 } // namespace ecs::systems

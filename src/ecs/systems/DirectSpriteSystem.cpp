@@ -28,9 +28,9 @@ DirectSpriteSystem::DirectSpriteSystem()
     : UpdateSystem(classes<Sprite, Direction, DirectSprite>()) {}
 
 void DirectSpriteSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Sprite> sprite = e.get<Sprite>();
-    const std::shared_ptr<Direction> dir = e.get<Direction>();
-    const std::shared_ptr<DirectSprite> ds = e.get<DirectSprite>();
+    Sprite* const sprite = e.peek<Sprite>();
+    const Direction* const dir = e.peek<Direction>();
+    const DirectSprite* const ds = e.peek<DirectSprite>();
     if (!sprite || !dir || !ds) {
         return;
     }

@@ -21,7 +21,7 @@ constexpr double SHOWN_AFTER_DAMAGE = 3;
 HealthBarSystem::HealthBarSystem() : UpdateSystem(classes<HealthBar>()) {}
 
 void HealthBarSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<HealthBar> bar = e.get<HealthBar>();
+    HealthBar* const bar = e.peek<HealthBar>();
     if (!bar) {
         return;
     }

@@ -41,10 +41,10 @@ std::int32_t HealthRenderSystem::barColor(double ratio) {
 }
 
 void HealthRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
-    const auto bar = e.get<HealthBar>();
-    const auto box = e.get<BoundingBox>();
-    const auto health = e.get<Health>();
-    const auto pos = e.get<Pos>();
+    const HealthBar* const bar = e.peek<HealthBar>();
+    const BoundingBox* const box = e.peek<BoundingBox>();
+    const Health* const health = e.peek<Health>();
+    const Pos* const pos = e.peek<Pos>();
     if (!bar || !box || !health || !pos || !(bar->time > 0)) {
         return;
     }

@@ -14,7 +14,7 @@ using components::Health;
 HealthSystem::HealthSystem() : UpdateSystem(classes<Health>()) {}
 
 void HealthSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<Health> health = e.get<Health>();
+    const Health* const health = e.peek<Health>();
     if (health && health->current != health->prev && health->current <= 0) {
         e.add({std::make_shared<Death>()});
     }

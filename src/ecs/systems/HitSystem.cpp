@@ -1,5 +1,6 @@
 #include "src/ecs/systems/HitSystem.h"
 
+#include "src/ecs/ChangeLog.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/Snapshot.h"
 #include "src/ecs/components/Hitbox.h"
@@ -9,6 +10,8 @@
 #include "morv/collisions/Collider.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace ecs::systems {
@@ -18,7 +21,133 @@ using components::Pos;
 using morv::Shape;
 using morv::collisions::Collider;
 
-HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()) {}
+namespace {
+
+BroadPhase::Bounds boundsOf(const Shape& box) {
+    return BroadPhase::Bounds::around(box.x, box.y, box.width * 0.5, box.height * 0.5);
+}
+
+// A member's visit searches the bucket of its group; it is a candidate in the
+// buckets of the groups it hits (not its own), while it has a callback to call.
+BroadPhase::Placement placeHitter(const Entity& e) {
+    BroadPhase::Placement placement;
+    const Hitbox* hb = e.peek<Hitbox>();
+    const Pos* pb = e.peek<Pos>();
+    if (!hb || !pb) {
+        return placement;
+    }
+    const Shape box = Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height);
+    placement.own.present = true;
+    placement.own.bucket = static_cast<std::size_t>(hb->hit_group);
+    placement.own.x = box.x;
+    placement.own.y = box.y;
+    placement.own.width = box.width;
+    placement.own.height = box.height;
+    if (!hb->callback) {
+        return placement;
+    }
+    for (const HitGroup g : hb->hits) {
+        if (g != hb->hit_group) {
+            placement.buckets.set(static_cast<std::size_t>(g));
+        }
+    }
+    placement.bounds = boundsOf(box);
+    return placement;
+}
+
+} // namespace
+
+struct HitSystem::Pass {
+    BroadPhase& index;
+    std::vector<Entity*>& found;
+    ChangeLog log;
+};
+
+HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()), index_(placeHitter) {}
+
+void HitSystem::update(double) {
+    const Snapshot members(ent_map());
+    if (running_) {
+        BroadPhase index(placeHitter);
+        std::vector<Entity*> found;
+        Pass pass{index, found, {}};
+        index.build(members);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            visit(members[i], i, pass);
+        }
+        return;
+    }
+    running_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{running_};
+    Pass pass{index_, found_, {}};
+    index_.build(members);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        visit(members[i], i, pass);
+    }
+}
+
+void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
+    pass.index.beginVisit();
+    // The index holds a's records as they are now (see BroadPhase).
+    const BroadPhase::Own own = pass.index.own(i);
+    if (!own.present || !pass.index.searched(own.bucket)) {
+        return;
+    }
+    const Shape boxA = Shape::RECT(own.x, own.y, own.width, own.height);
+    const auto group = static_cast<HitGroup>(own.bucket);
+    const std::size_t bucket = own.bucket;
+    const BroadPhase::Bounds reach = boundsOf(boxA);
+    std::vector<Entity*>& found = pass.found;
+    pass.index.candidates(bucket, reach, std::numeric_limits<std::int32_t>::min(), a, found);
+    std::uint64_t version = pass.index.version();
+    // Held from the first call on, to tell whether a callback replaced them.
+    std::shared_ptr<Hitbox> heldHitbox;
+    std::shared_ptr<Pos> heldPos;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        Entity& b = *found[k];
+        const Hitbox* hb = b.peek<Hitbox>();
+        if (!hb || hb->hit_group == group ||
+            std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
+            continue;
+        }
+        const Pos* pb = b.peek<Pos>();
+        if (!pb || !hb->callback) {
+            continue;
+        }
+        const auto r = Collider::collide(
+            boxA, Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height));
+        if (!r.isOffset() || !isMember(b)) {
+            continue;
+        }
+        if (!heldHitbox) {
+            // No outside code has run in this visit: still the records it began with.
+            heldHitbox = a.get<Hitbox>();
+            heldPos = a.get<Pos>();
+        }
+        // Held for the call: the callback may take the hit box off its entity.
+        const std::shared_ptr<Hitbox> hit = b.get<Hitbox>();
+        const std::uint32_t entryB = pass.index.candidateEntry(k);
+        hit->callback(a, r.x, r.y);
+        // The callback may have changed either in place; passes it runs in
+        // (this one, and any it was started from) hear of both.
+        ChangeLog::note(a.ID);
+        ChangeLog::note(b.ID);
+        pass.index.refresh(pass.log, *this, BroadPhase::memberEntry(i), entryB);
+        pass.log.clear();
+        if (!isMember(a) || a.peek<Hitbox>() != heldHitbox.get() ||
+            a.peek<Pos>() != heldPos.get()) {
+            return;
+        }
+        if (pass.index.version() != version) {
+            pass.index.candidates(bucket, reach, b.ID, a, found);
+            version = pass.index.version();
+            k = static_cast<std::size_t>(-1);
+        }
+    }
+}
 
 void HitSystem::updateEntity(Entity& a, double) {
     const std::shared_ptr<Hitbox> ha = a.get<Hitbox>();

@@ -6,12 +6,29 @@
 // is the box whose `hits` lists the other's group; each ordered pair is tested
 // in the visit of the entity being hit, every frame the boxes overlap.
 //
-// Callbacks may change the members during the pass: an entity that has left
-// the members, or has lost or replaced its Hitbox or Pos, takes no further
-// part in the pass (as hit or as hitter), so no callback meets it or its old
-// records again in this frame.
+// updateEntity is one visit: the visited member against every other member,
+// in ID order, each with the values it has when it is tested (the visited
+// box is taken once, at the start of the visit). The pass, update, makes the
+// same visits in the same order but meets only the hitters whose boxes may
+// reach the visited one, the visited box as the index last read it (see
+// BroadPhase): its callbacks are those of the visits over every member, in
+// the same order, with the same arguments.
+//
+// Callbacks may change the members during the pass. An entity that has left
+// the members, or lacks its Hitbox or Pos, is passed over (as hit or as
+// hitter); a visit whose own entity leaves or loses or replaces its Hitbox or
+// Pos ends there. An entity that joins the members is met from the next visit
+// on, and visited from the next pass. A hit box or position replaced, or one
+// of the two entities of a call moved or reshaped in place, counts at once;
+// so does everything the callback does through the entities and the engine.
+// Another entity's Pos or Hitbox changed in place by a callback (written
+// through a reference the callback holds) counts from the next pass, unless
+// the callback also touches that entity (an `add` of no components will do).
 
 #include "src/ecs/UpdateSystem.h"
+#include "src/ecs/systems/BroadPhase.h"
+
+#include <vector>
 
 namespace ecs::systems {
 
@@ -19,7 +36,18 @@ class HitSystem : public UpdateSystem {
 public:
     HitSystem();
 
+    void update(double dt) override;
     void updateEntity(Entity& a, double dt) override;
+
+private:
+    struct Pass;
+    // The visit of `a`, the i-th member of the pass.
+    void visit(Entity& a, std::size_t i, Pass& pass);
+
+    BroadPhase index_;
+    std::vector<Entity*> found_;
+    // A pass is running: one started from its callbacks keeps its own index.
+    bool running_ = false;
 };
 
 } // namespace ecs::systems

@@ -12,22 +12,24 @@ namespace ecs::systems {
 IntervalSpawnSystem::IntervalSpawnSystem() : UpdateSystem(classes<IntervalSpawn>()) {}
 
 void IntervalSpawnSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<IntervalSpawn> spawn = e.get<IntervalSpawn>();
-    if (!spawn) {
+    IntervalSpawn* const counting = e.peek<IntervalSpawn>();
+    if (!counting) {
         return;
     }
-    if (spawn->time >= spawn->interval) {
-        // An empty function spawns nothing; the interval restarts all the same.
-        if (spawn->fn) {
-            const std::vector<std::shared_ptr<Entity>> batch = spawn->fn();
-            if (Engine* const engine = this->engine()) {
-                engine->addEntities(batch);
-            }
-        }
-        spawn->time -= spawn->interval;
-    } else {
-        spawn->time += dt;
+    if (!(counting->time >= counting->interval)) {
+        counting->time += dt;
+        return;
     }
+    // Held through the spawner, which may take it off the entity.
+    const std::shared_ptr<IntervalSpawn> spawn = e.get<IntervalSpawn>();
+    // An empty function spawns nothing; the interval restarts all the same.
+    if (spawn->fn) {
+        const std::vector<std::shared_ptr<Entity>> batch = spawn->fn();
+        if (Engine* const engine = this->engine()) {
+            engine->addEntities(batch);
+        }
+    }
+    spawn->time -= spawn->interval;
 }
 
 } // namespace ecs::systems

@@ -23,9 +23,9 @@ using components::Speed;
 MoveSystem::MoveSystem() : UpdateSystem(classes<Move, Pos, Speed, Direction>()) {}
 
 void MoveSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Pos> p = e.get<Pos>();
-    const std::shared_ptr<Speed> speed = e.get<Speed>();
-    const std::shared_ptr<Direction> dir = e.get<Direction>();
+    Pos* const p = e.peek<Pos>();
+    const Speed* const speed = e.peek<Speed>();
+    const Direction* const dir = e.peek<Direction>();
     if (!e.has<Move>() || !p || !speed || !dir) {
         return;
     }
@@ -33,7 +33,7 @@ void MoveSystem::updateEntity(Entity& e, double dt) {
     const double sy = dir->dy * speed->value * dt;
     p->x += sx;
     p->y += sy;
-    if (const std::shared_ptr<Distance> distance = e.get<Distance>()) {
+    if (Distance* const distance = e.peek<Distance>()) {
         distance->traveled += std::sqrt(sx * sx + sy * sy);
         if (distance->max && *distance->max <= distance->traveled) {
             e.add({std::make_shared<Remove>()});

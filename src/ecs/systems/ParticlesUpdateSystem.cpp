@@ -7,6 +7,7 @@
 #include "morv/RNG.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,35 +22,42 @@ ParticlesUpdateSystem::ParticlesUpdateSystem(std::shared_ptr<ParticlesData> data
 void ParticlesUpdateSystem::update(double dt) {
     if (data) {
         auto& particles = data->particles;
-        for (auto p = particles.begin(); p != particles.end();) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < particles.size(); ++i) {
+            Particle& p = particles[i];
             // Negated so that a particle with a NaN age or lifetime ends too.
-            if (!(p->time < p->ttl)) {
-                p = particles.erase(p);
+            if (!(p.time < p.ttl)) {
                 continue;
             }
-            p->pos.x += p->vel.x * dt;
-            p->pos.y += p->vel.y * dt;
-            p->time += dt;
-            ++p;
+            p.pos.x += p.vel.x * dt;
+            p.pos.y += p.vel.y * dt;
+            p.time += dt;
+            if (kept != i) {
+                particles[kept] = std::move(p);
+            }
+            ++kept;
         }
+        particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(kept), particles.end());
     }
     UpdateSystem::update(dt);
 }
 
 void ParticlesUpdateSystem::updateEntity(Entity& e, double dt) {
-    const auto emitter = e.get<ParticleEmitter>();
-    const auto pos = e.get<Pos>();
-    if (!emitter || !pos) {
+    ParticleEmitter* const waiting = e.peek<ParticleEmitter>();
+    const Pos* const pos = e.peek<Pos>();
+    if (!waiting || !pos) {
         return;
     }
-    if (emitter->total_emits && *emitter->total_emits <= 0) {
-        e.remove({emitter});
+    if (waiting->total_emits && *waiting->total_emits <= 0) {
+        e.remove_cls<ParticleEmitter>();
         return;
     }
-    if (emitter->time < emitter->interval_next) {
-        emitter->time += dt;
+    if (waiting->time < waiting->interval_next) {
+        waiting->time += dt;
         return;
     }
+    // Shared: the particles name their emitter.
+    const std::shared_ptr<ParticleEmitter> emitter = e.get<ParticleEmitter>();
 
     const std::int32_t n =
         morv::RNG::rangei(emitter->particles_per_emit.from, emitter->particles_per_emit.to);
@@ -60,8 +68,12 @@ void ParticlesUpdateSystem::updateEntity(Entity& e, double dt) {
         Particle p;
         const double speed = morv::RNG::rangef(emitter->speed.from, emitter->speed.to);
         const double angle = morv::RNG::rangef(emitter->angle.from, emitter->angle.to);
-        const double cos = std::cos(angle);
-        const double sin = std::sin(angle);
+        // Trails throw every particle at one angle: its turn is worked out once.
+        if (!(angle == turn_.angle)) {
+            turn_ = {angle, std::cos(angle), std::sin(angle)};
+        }
+        const double cos = turn_.cos;
+        const double sin = turn_.sin;
         p.vel = {cos * speed, sin * speed};
         p.ttl = morv::RNG::rangef(emitter->ttl.from, emitter->ttl.to);
         p.pos = {x + cos * distance, y + sin * distance};

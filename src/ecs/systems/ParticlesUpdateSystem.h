@@ -14,6 +14,7 @@
 
 #include "src/shared/ParticlesData.h"
 
+#include <limits>
 #include <memory>
 
 namespace ecs::systems {
@@ -27,6 +28,15 @@ public:
     void update(double dt) override;
     // One emitter's step.
     void updateEntity(Entity& e, double dt) override;
+
+private:
+    // The last angle a particle was thrown at, with its cosine and sine.
+    struct Turn {
+        double angle = std::numeric_limits<double>::quiet_NaN();
+        double cos = 0;
+        double sin = 0;
+    };
+    Turn turn_;
 };
 
 } // namespace ecs::systems

@@ -16,8 +16,8 @@ using components::ProximityTrigger;
 ProximityTriggerSystem::ProximityTriggerSystem() : UpdateSystem(classes<Pos, ProximityTrigger>()) {}
 
 void ProximityTriggerSystem::updateEntity(Entity& e, double) {
-    const std::shared_ptr<ProximityTrigger> pt = e.get<ProximityTrigger>();
-    const std::shared_ptr<Pos> p = e.get<Pos>();
+    const ProximityTrigger* const pt = e.peek<ProximityTrigger>();
+    const Pos* const p = e.peek<Pos>();
     Engine* const engine = this->engine();
     if (!pt || !p || !pt->callback || engine == nullptr) {
         return;
@@ -35,14 +35,18 @@ void ProximityTriggerSystem::updateEntity(Entity& e, double) {
         if (!all) {
             continue;
         }
-        const std::shared_ptr<Pos> cp = candidate->get<Pos>();
+        const Pos* const cp = candidate->peek<Pos>();
         if (cp && std::sqrt((cp->x - p->x) * (cp->x - p->x) + (cp->y - p->y) * (cp->y - p->y)) <=
                       pt->proximity) {
             near.push_back(candidate->shared_from_this());
         }
     }
-    for (const std::shared_ptr<Entity>& other : near) {
-        pt->callback(*other);
+    if (!near.empty()) {
+        // Held through the callbacks, which may take it off the entity.
+        const std::shared_ptr<ProximityTrigger> trigger = e.get<ProximityTrigger>();
+        for (const std::shared_ptr<Entity>& other : near) {
+            trigger->callback(*other);
+        }
     }
     near.clear();
     near_ = std::move(near);

@@ -14,21 +14,26 @@ using components::Reposition;
 RepositionSystem::RepositionSystem() : UpdateSystem(classes<Reposition>()) {}
 
 void RepositionSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Reposition> r = e.get<Reposition>();
-    const std::shared_ptr<Pos> p = e.get<Pos>();
+    Reposition* const r = e.peek<Reposition>();
+    Pos* const p = e.peek<Pos>();
     if (!r || !p || !r->from || !r->to) {
         return;
     }
+    std::shared_ptr<Reposition> heldMove;
+    std::shared_ptr<Pos> heldPos;
     // Without a positive time the fraction is undefined (0 / 0 is NaN): such a
     // move is over before it starts. NaN times end too, instead of never.
     const bool timeless = !(r->time > 0);
     if (timeless || !(r->current_time < r->time)) {
+        // Held through the callback, which may take them off the entity.
+        heldMove = e.get<Reposition>();
+        heldPos = e.get<Pos>();
         if (r->cb) {
             r->cb();
         }
         // A callback that started a new move keeps it.
-        if (e.get<Reposition>() == r) {
-            e.remove({r});
+        if (e.peek<Reposition>() == r) {
+            e.remove({heldMove});
         }
     }
     double t = timeless ? 1 : r->current_time / r->time;

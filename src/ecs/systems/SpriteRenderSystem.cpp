@@ -45,15 +45,32 @@ private:
 SpriteRenderSystem::SpriteRenderSystem(std::shared_ptr<const morv::SpriteMap> sprites)
     : RenderSystem(classes<Pos, SpriteRender>()), sprites(std::move(sprites)) {}
 
+void SpriteRenderSystem::render(morv::FrameBuffer& target) {
+    // The sprite map may change between passes, not within one.
+    looked_ = false;
+    inPass_ = true;
+    struct Done {
+        bool& inPass;
+        ~Done() { inPass = false; }
+    } done{inPass_};
+    RenderSystem::render(target);
+}
+
 void SpriteRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
-    const auto sprite = e.get<Sprite>();
-    const auto pos = e.get<Pos>();
+    const Sprite* const sprite = e.peek<Sprite>();
+    const Pos* const pos = e.peek<Pos>();
     // A member stripped through another engine is still listed here.
     if (!sprite || !pos || !sprites || !e.has<SpriteRender>()) {
         return;
     }
-    const auto found = sprites->find(sprite->sprite);
-    if (found == sprites->end() || !found->second) {
+    // Most members of a pass show the sprite the one before showed.
+    if (!inPass_ || !looked_ || sprite->sprite != lookedUp_) {
+        const auto found = sprites->find(sprite->sprite);
+        lookedUp_ = sprite->sprite;
+        found_ = found != sprites->end() ? found->second.get() : nullptr;
+        looked_ = true;
+    }
+    if (found_ == nullptr) {
         return;
     }
     const ScrollKeeper scroll(target);
@@ -64,7 +81,7 @@ void SpriteRenderSystem::renderEntity(Entity& e, morv::FrameBuffer& target) {
     morv::SpriteOptions options;
     options.flipX = sprite->flip.x;
     options.flipY = sprite->flip.y;
-    morv::Sprite::sprite_pivot_xy(target, *found->second, scroll.x() + pos->x, scroll.y() + pos->y,
+    morv::Sprite::sprite_pivot_xy(target, *found_, scroll.x() + pos->x, scroll.y() + pos->y,
                                   &options, sprite->pivot ? sprite->pivot->x : 0.5,
                                   sprite->pivot ? sprite->pivot->y : 0.5);
 }

@@ -10,6 +10,7 @@
 #include "morv/Rom.h"
 
 #include <memory>
+#include <string>
 
 namespace ecs::systems {
 
@@ -19,7 +20,15 @@ public:
 
     const std::shared_ptr<const morv::SpriteMap> sprites;
 
+    void render(morv::FrameBuffer& target) override;
     void renderEntity(Entity& e, morv::FrameBuffer& target) override;
+
+private:
+    // The sprite of the name last looked up in this pass (null for none).
+    bool inPass_ = false;
+    bool looked_ = false;
+    std::string lookedUp_;
+    const morv::Sprite* found_ = nullptr;
 };
 
 } // namespace ecs::systems

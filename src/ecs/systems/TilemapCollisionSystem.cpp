@@ -47,9 +47,9 @@ TilemapCollisionSystem::TilemapCollisionSystem(std::shared_ptr<morv::Tilemap> ti
       tilemap(std::move(tilemap)) {}
 
 void TilemapCollisionSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Pos> p = e.get<Pos>();
-    const std::shared_ptr<Direction> dir = e.get<Direction>();
-    const std::shared_ptr<Speed> s = e.get<Speed>();
+    Pos* const p = e.peek<Pos>();
+    const Direction* const dir = e.peek<Direction>();
+    const Speed* const s = e.peek<Speed>();
     if (!e.has<TilemapCollision>() || !p || !dir || !s) {
         return;
     }

@@ -12,12 +12,14 @@ using components::Timer;
 TimerSystem::TimerSystem() : UpdateSystem(classes<Timer>()) {}
 
 void TimerSystem::updateEntity(Entity& e, double dt) {
-    const std::shared_ptr<Timer> timer = e.get<Timer>();
-    if (!timer) {
+    Timer* const counting = e.peek<Timer>();
+    if (!counting) {
         return;
     }
-    timer->time -= dt;
-    if (timer->time <= 0) {
+    counting->time -= dt;
+    if (counting->time <= 0) {
+        // Held through its callback, which may take it off the entity.
+        const std::shared_ptr<Timer> timer = e.get<Timer>();
         // An empty function is skipped; the timer runs on all the same.
         if (timer->onComplete) {
             timer->onComplete();
