@@ -78,6 +78,29 @@ auto whileAlive(const std::shared_ptr<GameMain*>& self, F f) {
     };
 }
 
+// The replay puts the unit on its path only at its place in the first frame,
+// after the passes that aim at it, trigger on it or chase it; until then it
+// would stand wherever its last replay left it, and the new level would play
+// out differently after each history. It starts where its recording does.
+void placeAtFirstRecordedSpot(ecs::Entity& unit, const Play& play) {
+    const auto pos = unit.get<Pos>();
+    if (!pos || !play.data) {
+        return;
+    }
+    for (const FrameEntry& entry : *play.data) {
+        if (!entry) {
+            continue;
+        }
+        for (const Update& value : *entry) {
+            if (const auto* at = value.as<Update::PosArgs>()) {
+                pos->x = at->x;
+                pos->y = at->y;
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<GameData> data,
@@ -179,6 +202,7 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
 void GameMain::rewind_ghost(ecs::Entity& unit) {
     if (const auto play = unit.get<Play>()) {
         play->next = 0;
+        placeAtFirstRecordedSpot(unit, *play);
     }
     unit.remove_cls<Dash, Death, Record, Controller, Health, Speed, TilemapCollision, Collision,
                     BoundingBox, ecs::IntervalSpawn>();

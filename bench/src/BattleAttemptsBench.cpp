@@ -11,9 +11,8 @@
 // Each size records its attempts first; a pass then replays them all. Every
 // pass starts from the same seed, so the n-th frame of every pass is the same
 // frame; each frame's time is the median over the passes. The first pass
-// after the recording is not measured: a replay's first frame finds its unit
-// where the level before left it, so only passes that follow a pass repeat
-// exactly.
+// after the recording is not measured: it warms what the process keeps once
+// read (the map, the caches).
 //
 // The figure, largest_budget, is the largest frame of the run as a fraction
 // of the 16.7 ms budget. The counters also give the level's first frame, the
@@ -227,8 +226,7 @@ double median(std::vector<double> values) {
 
 void BattleAttempts(benchmark::State& state) {
     Battle battle(static_cast<std::size_t>(state.range(0)));
-    // Unmeasured: a replay's first frame starts its unit where the last level
-    // left it, so only a pass after a pass repeats exactly.
+    // Unmeasured: the warm-up.
     battle.run();
     std::vector<Pass> passes;
     for (auto _ : state) {

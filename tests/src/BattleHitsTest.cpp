@@ -9,7 +9,6 @@
 #include "src/GameMain.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
-#include "src/ecs/EntityState.h"
 #include "src/ecs/Snapshot.h"
 #include "src/ecs/components/Hitbox.h"
 #include "src/ecs/components/Pos.h"
@@ -197,8 +196,14 @@ protected:
             attempts.push_back(game->prev_recorded->back());
         }
         level_test::hold(pad(), {});
-        for (const auto& ghost : attempts) {
-            kept.emplace_back(ghost, ecs::EntityState(*ghost));
+    }
+
+    // Some frames of a level that replays the attempts and is then dropped,
+    // leaving every ghost partway along its path.
+    void replayFor(int frames) {
+        auto game = level("battle", nullptr, std::make_shared<GameMain::Attempts>(attempts));
+        for (int f = 0; f < frames; ++f) {
+            game->update(level_test::FRAME);
         }
     }
 
@@ -207,12 +212,9 @@ protected:
         std::vector<std::uint64_t> frames;
     };
 
-    // A new level with every recorded attempt, each as it was when recorded,
-    // the hit pass given; the calls and the entities of its frames.
+    // A new level with every recorded attempt, the hit pass given; the calls
+    // and the entities of its frames.
     Run run(std::shared_ptr<ecs::UpdateSystem> hits) {
-        for (const auto& [ghost, state] : kept) {
-            state.restore(*ghost);
-        }
         morv::RNG::seed(SEED);
         kit::Random::seed(SEED);
         Taps taps;
@@ -233,7 +235,6 @@ protected:
     }
 
     GameMain::Attempts attempts;
-    std::vector<std::pair<std::shared_ptr<ecs::Entity>, ecs::EntityState>> kept;
 };
 
 TEST_F(BattleHitsTest, RecordedPlayCallsAsTheWalkOverEveryMember) {
@@ -250,6 +251,21 @@ TEST_F(BattleHitsTest, RecordedPlayCallsAsTheWalkOverEveryMember) {
     }
     // Shots, arrows and knights met the units in earnest.
     EXPECT_GT(walk.hits.size(), 1000u);
+}
+
+// A level plays the same whatever levels replayed its attempts before it and
+// wherever they left the ghosts: each starts from the first place of its
+// recording.
+TEST_F(BattleHitsTest, AReplayDoesNotDependOnWhatRanBeforeIt) {
+    record();
+    const Run afterRecording = run(std::make_shared<ecs::systems::HitSystem>());
+    replayFor(40);
+    const Run afterAnotherLevel = run(std::make_shared<ecs::systems::HitSystem>());
+    ASSERT_EQ(afterAnotherLevel.frames.size(), afterRecording.frames.size());
+    for (std::size_t f = 0; f < afterRecording.frames.size(); ++f) {
+        ASSERT_EQ(afterAnotherLevel.frames[f], afterRecording.frames[f]) << "frame " << f;
+    }
+    EXPECT_EQ(afterAnotherLevel.hits.size(), afterRecording.hits.size());
 }
 
 } // namespace
