@@ -26,6 +26,15 @@ bool storesHiddenZero(const IndexMap& colors) {
     return false;
 }
 
+// The eight bytes of a word in the opposite order in memory.
+uint64_t reversedBytes(uint64_t word) {
+    uint64_t reversed = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) {
+        reversed = reversed << 8 | (word & 0xFF);
+    }
+    return reversed;
+}
+
 // Copies a line of cells into its clear rows of the picture, tile row by tile
 // row, when every cell is plain: a tile of the set, not turned, without a
 // colour map of its own. On clear rows a copy stores what drawing would, a 0
@@ -60,7 +69,15 @@ bool copyPlainLine(const Tilemap& map, const Tilemap::Line& cells, size_t column
         uint8_t* out = rows + static_cast<int64_t>(col) * tileWidth;
         for (int64_t r = 0; r < tileHeight; ++r, out += pixelWidth) {
             const uint8_t* from = base + (cell->flipY ? tileHeight - 1 - r : r) * tileWidth;
-            if (cell->flipX) {
+            if (tileWidth == 8) {
+                // The common tile, one word a row (a call per row would cost more).
+                uint64_t word;
+                std::memcpy(&word, from, 8);
+                if (cell->flipX) {
+                    word = reversedBytes(word);
+                }
+                std::memcpy(out, &word, 8);
+            } else if (cell->flipX) {
                 std::reverse_copy(from, from + tileWidth, out);
             } else {
                 std::memcpy(out, from, static_cast<size_t>(tileWidth));
