@@ -26,6 +26,67 @@ bool storesHiddenZero(const IndexMap& colors) {
     return false;
 }
 
+// The eight bytes of a word in the opposite order in memory.
+uint64_t reversedBytes(uint64_t word) {
+    uint64_t reversed = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) {
+        reversed = reversed << 8 | (word & 0xFF);
+    }
+    return reversed;
+}
+
+// Copies a line of cells into its clear rows of the picture, tile row by tile
+// row, when every cell is plain: a tile of the set, not turned, without a
+// colour map of its own. On clear rows a copy stores what drawing would, a 0
+// of the tile included. False, having written nothing, when a cell is not.
+bool copyPlainLine(const Tilemap& map, const Tilemap::Line& cells, size_t columns, uint8_t* rows,
+                   int64_t pixelWidth) {
+    const Tileset& tileset = *map.tileset;
+    const int32_t numTiles = tileset.numTiles();
+    const IndexMap* indexMap = map.indexMap.get();
+    for (size_t col = 0; col < columns; ++col) {
+        const TileCell* cell = cells[col].get();
+        // A number past the set draws nothing, as in the renderer.
+        if (!cell || cell->index >= numTiles) {
+            continue;
+        }
+        const int32_t tile = indexMap ? indexMap->get(cell->index) : cell->index;
+        if (tile < 0 || tile >= numTiles || cell->rot90cw ||
+            DirectTarget::pixelMap(cell->colorMap.get())) {
+            return false;
+        }
+    }
+    const int64_t tileWidth = tileset.tileWidth();
+    const int64_t tileHeight = tileset.tileHeight();
+    const uint8_t* bytes = tileset.tilesData()->data();
+    for (size_t col = 0; col < columns; ++col) {
+        const TileCell* cell = cells[col].get();
+        if (!cell || cell->index >= numTiles) {
+            continue;
+        }
+        const int64_t tile = indexMap ? indexMap->get(cell->index) : cell->index;
+        const uint8_t* base = bytes + tile * tileset.tileSize();
+        uint8_t* out = rows + static_cast<int64_t>(col) * tileWidth;
+        for (int64_t r = 0; r < tileHeight; ++r, out += pixelWidth) {
+            const uint8_t* from = base + (cell->flipY ? tileHeight - 1 - r : r) * tileWidth;
+            if (tileWidth == 8) {
+                // The common tile, one word a row (a call per row would cost more).
+                uint64_t word;
+                std::memcpy(&word, from, 8);
+                if (cell->flipX) {
+                    word = reversedBytes(word);
+                }
+                std::memcpy(out, &word, 8);
+            } else if (cell->flipX) {
+                std::reverse_copy(from, from + tileWidth, out);
+            } else {
+                std::memcpy(out, from, static_cast<size_t>(tileWidth));
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TilemapPicture::CellKey TilemapPicture::CellKey::of(const TileCell* cell) {
@@ -63,7 +124,7 @@ std::optional<int64_t> TilemapPicture::copyable(const Tilemap& map) {
     return tilemapSampling::integerScroll(map.scrollX, static_cast<double>(pixelWidth));
 }
 
-bool TilemapPicture::follow(const Tilemap& map) {
+void TilemapPicture::follow(const Tilemap& map) {
     const Tileset& tileset = *map.tileset;
     const Tileset::Bytes& bytes = *tileset.tilesData();
     const uint64_t indexStamp = map.indexMap ? map.indexMap->stamp() : 0;
@@ -71,7 +132,7 @@ bool TilemapPicture::follow(const Tilemap& map) {
         hTiles_ == map.hTiles() && vTiles_ == map.vTiles() && indexStamp_ == indexStamp &&
         bytes.size() == tileBytes_.size() &&
         (bytes.empty() || std::memcmp(bytes.data(), tileBytes_.data(), bytes.size()) == 0)) {
-        return false;
+        return;
     }
     tileWidth_ = tileset.tileWidth();
     tileHeight_ = tileset.tileHeight();
@@ -89,7 +150,6 @@ bool TilemapPicture::follow(const Tilemap& map) {
     if (pixels_ && (pixels_->width() != pictureWidth() || pixels_->height() != pictureHeight())) {
         pixels_.reset();
     }
-    return true;
 }
 
 bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
@@ -125,7 +185,7 @@ bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
         return exact;
     }
 
-    // The line's rows cleared and drawn by the renderer itself, unscrolled.
+    // The line's rows cleared, then drawn.
     if (!pixels_) {
         pixels_.emplace(pictureWidth(), pictureHeight());
     }
@@ -133,13 +193,16 @@ bool TilemapPicture::refresh(const Tilemap& map, int64_t line) {
     const int64_t pixelWidth = pixels.width();
     uint8_t* rows = pixels.data().data() + top * pixelWidth;
     std::fill(rows, rows + tileHeight_ * pixelWidth, uint8_t{0});
-    TilemapOptions unscrolled;
-    unscrolled.scrollX = 0.0;
-    unscrolled.scrollY = static_cast<double>(top);
-    unscrolled.wrapX = false;
-    unscrolled.wrapY = false;
-    Tilemap::tilemap(pixels, map, 0, static_cast<int32_t>(top), static_cast<int32_t>(pixelWidth),
-                     tileHeight_, nullptr, unscrolled);
+    if (!copyPlainLine(map, cells, columns, rows, pixelWidth)) {
+        // Drawn by the renderer itself, unscrolled.
+        TilemapOptions unscrolled;
+        unscrolled.scrollX = 0.0;
+        unscrolled.scrollY = static_cast<double>(top);
+        unscrolled.wrapX = false;
+        unscrolled.wrapY = false;
+        Tilemap::tilemap(pixels, map, 0, static_cast<int32_t>(top),
+                         static_cast<int32_t>(pixelWidth), tileHeight_, nullptr, unscrolled);
+    }
     for (int64_t r = 0; r < tileHeight_; ++r) {
         // Every byte or'ed together, which vectorises where a search would not.
         const uint8_t* row = rows + r * pixelWidth;
@@ -160,10 +223,7 @@ void TilemapPicture::draw(Bitmap& target, const Tilemap& map) {
         Tilemap::tilemap(target, map);
         return;
     }
-    if (follow(map)) {
-        Tilemap::tilemap(target, map);
-        return;
-    }
+    follow(map);
 
     // The window's lines as the renderer walks them; every tile line shown
     // is brought up to date before anything is copied.

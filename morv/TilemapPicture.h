@@ -12,10 +12,11 @@
 // map and the colour maps of the cells) and redraws the lines that changed,
 // or all of them when the tile set, the index map or the map's size did.
 //
-// A map is drawn cell by cell when first seen, and again after its tile set,
-// index map or size changed: the picture is built from the next drawing on,
-// line by line as lines are shown, so that a map drawn once costs what it did
-// and the cost of the picture falls on a later frame.
+// The picture is built line by line as lines are shown, from the first
+// drawing on and again after the tile set, index map or size changed. A line
+// of plain tiles (not turned, without a colour map of their own) is built by
+// copying tile rows, which costs less than drawing it cell by cell; others
+// are drawn by the renderer.
 //
 // Where a copy could differ from drawing cell by cell, the map is drawn cell
 // by cell: an interrupt other than the one the map was built with, a target
@@ -67,9 +68,8 @@ private:
     // Whether the picture can stand for the map at all, with the scroll's
     // whole part when it can.
     static std::optional<int64_t> copyable(const Tilemap& map);
-    // Forgets every line when the tile set, the index map or the size
-    // changed, and tells whether it did.
-    bool follow(const Tilemap& map);
+    // Forgets every line when the tile set, the index map or the size changed.
+    void follow(const Tilemap& map);
     // Brings tile line `line` up to date; false when it cannot be copied.
     bool refresh(const Tilemap& map, int64_t line);
     void copyRows(const DirectTarget& direct, const Tilemap& map, int64_t shift);

@@ -159,7 +159,8 @@ TEST(TilemapPicture, CopiesWhatTheCellsDrawFrameAfterFrame) {
 
 // The level's ground: 32 x 60 cells of 8 x 8 on a 256 x 240 screen, over
 // scrolls of every kind; the ones whose columns follow the whole part are
-// copied.
+// copied, from the first drawing on. With cells only flipped every line is
+// built by copying tile rows; with some turned, by the renderer.
 TEST(TilemapPicture, ScrollsOfEveryKind) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -180,36 +181,40 @@ TEST(TilemapPicture, ScrollsOfEveryKind) {
         Awkward a(5);
         return std::make_shared<Tileset::Bytes>(a.bytes(29 * 64));
     }());
-    Tilemap map(tileset, 32, 60);
-    Awkward a(6);
-    for (int32_t line = 0; line < 60; ++line) {
-        for (int32_t col = 0; col < 32; ++col) {
-            map.set(col, line, a.integer(0, 28), a.chance(0.1), a.chance(0.1), a.chance(0.1));
-        }
-    }
-    map.height = 240;
-    for (const auto& row : table) {
-        SCOPED_TRACE(testing::Message() << row.scrollX << ", " << row.scrollY << ", " << row.wrap);
-        map.scrollX = row.scrollX;
-        map.scrollY = row.scrollY;
-        map.wrapX = map.wrapY = row.wrap;
-        test::TargetSetup setup;
-        setup.width = 256;
-        setup.height = 240;
-        test::TargetPair pair(setup);
-        TilemapPicture picture;
-        morv::FrameBuffer first(256, 240);
-        picture.draw(first, map);
-        EXPECT_FALSE(picture.copied()) << "a map first seen is drawn cell by cell";
-        pair.draw([&](morv::Bitmap& target) {
-            if (&target == &pair.fast()) {
-                picture.draw(target, map);
-            } else {
-                Tilemap::tilemap(target, map);
+    for (const bool turned : {false, true}) {
+        Tilemap map(tileset, 32, 60);
+        Awkward a(6);
+        for (int32_t line = 0; line < 60; ++line) {
+            for (int32_t col = 0; col < 32; ++col) {
+                // Some numbers past the set: those cells draw nothing.
+                map.set(col, line, a.integer(0, 30), a.chance(0.1), a.chance(0.1),
+                        turned && a.chance(0.1));
             }
-        });
-        EXPECT_TRUE(pair.same());
-        EXPECT_EQ(picture.copied(), row.copied);
+        }
+        map.height = 240;
+        for (const auto& row : table) {
+            SCOPED_TRACE(testing::Message() << row.scrollX << ", " << row.scrollY << ", "
+                                            << row.wrap << (turned ? ", turned" : ""));
+            map.scrollX = row.scrollX;
+            map.scrollY = row.scrollY;
+            map.wrapX = map.wrapY = row.wrap;
+            test::TargetSetup setup;
+            setup.width = 256;
+            setup.height = 240;
+            TilemapPicture picture;
+            for (int frame = 0; frame < 2; ++frame) {
+                test::TargetPair pair(setup);
+                pair.draw([&](morv::Bitmap& target) {
+                    if (&target == &pair.fast()) {
+                        picture.draw(target, map);
+                    } else {
+                        Tilemap::tilemap(target, map);
+                    }
+                });
+                EXPECT_TRUE(pair.same());
+                EXPECT_EQ(picture.copied(), row.copied);
+            }
+        }
     }
 }
 
@@ -222,8 +227,6 @@ TEST(TilemapPicture, RedrawsOnlyTheLinesThatChanged) {
     map.fill(0);
     TilemapPicture picture;
     morv::FrameBuffer fb(8, 10);
-    picture.draw(fb, map);
-    EXPECT_EQ(picture.linesDrawn(), 0) << "a map first seen is drawn cell by cell";
     picture.draw(fb, map);
     EXPECT_EQ(picture.linesDrawn(), 5);
     picture.draw(fb, map);

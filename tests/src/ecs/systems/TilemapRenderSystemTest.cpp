@@ -252,14 +252,7 @@ TEST(TilemapRenderSystem, LayersCopiedFromPicturesDrawWhatTheirCellsDraw) {
         engine.addEntities({unit(20.0 * i + 3.5, 41.0 * i - 7.25, "knight", 0.5, 1)});
     }
 
-    // A level's first frame is drawn cell by cell; the pictures are made from
-    // the next one on.
-    morv::FrameBuffer first(256, 240);
-    engine.render(first);
-    for (const auto& picture : tiles->pictures()) {
-        EXPECT_FALSE(picture.copied());
-    }
-
+    // From the level's first frame on, each layer is copied from its picture.
     const double cameras[] = {0, 37.6, 240, 239.99, -2.5, -300.25, 1000.5, 1e9 + 0.125};
     int frame = 0;
     for (const double camera : cameras) {
