@@ -36,16 +36,20 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # Inside the display: waits up to 30 s for a window with that exact title
 # and prints its id. (xwininfo rather than xdotool search, which misses the
-# message box's UTF-8 title.)
+# message box's UTF-8 title.) SDL replaces its first window with one it can
+# draw into with OpenGL moments after opening it: an id counts once two looks
+# 0.2 s apart find the same one and its geometry can be read.
 find_window() {
-    local id
-    for _ in $(seq 1 300); do
+    local id previous=""
+    for _ in $(seq 1 150); do
         id="$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p" | head -n 1)"
-        if [[ -n "$id" ]]; then
+        if [[ -n "$id" && "$id" == "$previous" ]] &&
+            xdotool getwindowgeometry "$id" >/dev/null 2>&1; then
             echo "$id"
             return 0
         fi
-        sleep 0.1
+        previous="$id"
+        sleep 0.2
     done
     return 1
 }
