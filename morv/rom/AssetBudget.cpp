@@ -1,16 +1,14 @@
 #include "morv/rom/AssetBudget.h"
 
 #include "morv/Error.h"
+#include "morv/rom/RomChunk.h"
 
 #include <string>
 
 namespace morv::rom {
 
 void AssetBudget::addChunk(size_t nameBytes) {
-    if (chunks_ >= RomLimits::MAX_CHUNKS) {
-        throw Error("Too many chunks (" + std::to_string(chunks_ + 1) + ", at most " +
-                    std::to_string(RomLimits::MAX_CHUNKS) + ")");
-    }
+    RomChunk::requireWithin(chunks_ + 1, RomLimits::MAX_CHUNKS, "Too many chunks");
     charge(RomLimits::CHUNK_BYTES + RomLimits::NAME_COPIES * static_cast<int64_t>(nameBytes));
     ++chunks_;
 }

@@ -9,8 +9,8 @@ namespace morv::rom {
 // A colour with the block of its format (4 components), its index, its
 // place in the luminance order and the sort's room, and its node in the
 // colour look-up.
-static_assert(sizeof(Color32) + 4 * sizeof(int32_t) + 16 + 3 * sizeof(int32_t) +
-                  4 * sizeof(void*) + 16 <=
+static_assert(sizeof(Color32) + 4 * sizeof(int32_t) + 16 + 3 * sizeof(int32_t) + 4 * sizeof(void*) +
+                  16 <=
               RomLimits::COLOUR_BYTES);
 
 Palette PaletteChunk::getPalette(AssetBudget& budget) const {

@@ -55,6 +55,11 @@ public:
     }
     int64_t storedSize() const { return storedSize(name.size(), data->size()); }
 
+    // For decoders and the reader's budget, whose errors the reader prefixes
+    // with the chunk: a count past its limit raises "<what> (<count>, at
+    // most <most>)".
+    static void requireWithin(int64_t count, int64_t most, std::string_view what);
+
     int32_t chunkType;
     std::string name;
     std::shared_ptr<tools::Bytes> data;
@@ -65,9 +70,6 @@ protected:
     // glyphs in font t (65536, at most 65535)".
     static void requireAtMost(size_t count, size_t most, std::string_view what,
                               std::string_view chunk, std::string_view unit = "");
-    // For decoders, whose errors the reader prefixes with the chunk: a count
-    // past its limit raises "<what> (<count>, at most <most>)".
-    static void requireWithin(int64_t count, int64_t most, std::string_view what);
 };
 
 } // namespace morv::rom

@@ -155,7 +155,7 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
     std::optional<Palette> palette;
     AssetBudget budget;
     for (int64_t index = 0; input.position() < input.length(); ++index) {
-        const std::string place = placeOf(bytes, input.position(), index);
+        const int64_t at = input.position();
         try {
             const std::unique_ptr<RomChunk> chunk = RomChunk::read(input);
             budget.addChunk(chunk ? chunk->name.size() : 0);
@@ -165,7 +165,7 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
                 store(*chunk, content, budget);
             }
         } catch (const Error& e) {
-            throw Error(place + ": " + e.what());
+            throw Error(placeOf(bytes, at, index) + ": " + e.what());
         }
     }
     const RomContent held{orEmpty(maps.audio),   orEmpty(maps.data),     orEmpty(maps.fonts),

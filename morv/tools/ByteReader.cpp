@@ -68,13 +68,11 @@ int32_t ByteReader::readInt32() {
 }
 
 Bytes ByteReader::readBytes(int64_t n) {
-    checkCount(n);
     auto b = take(n);
     return Bytes(b.begin(), b.end());
 }
 
 std::string ByteReader::readString(int64_t n) {
-    checkCount(n);
     auto b = take(n);
     return std::string(b.begin(), b.end());
 }

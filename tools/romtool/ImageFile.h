@@ -16,8 +16,8 @@ namespace romtool {
 // unread.
 morv::tools::Bytes readImageFile(const std::string& path);
 
-// The Rom of the image read from path; the reader's errors come with the
-// path in front.
+// The Rom of the image; the reader's errors come with path (the file the
+// image was read or made from) in front.
 std::shared_ptr<morv::Rom> readRom(const std::string& path, std::span<const uint8_t> image,
                                    bool compressed);
 

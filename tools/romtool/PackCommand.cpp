@@ -1,12 +1,11 @@
 #include "tools/romtool/PackCommand.h"
 
-#include "morv/Error.h"
 #include "morv/rom/PaletteChunk.h"
-#include "morv/rom/RomFlash.h"
 #include "morv/rom/RomWriter.h"
 #include "morv/tools/Zlib.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
+#include "tools/romtool/ImageFile.h"
 #include "tools/romtool/Romtool.h"
 
 #include <memory>
@@ -42,12 +41,9 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     }
     const morv::tools::Bytes image = writer.toBytes(false);
     // Whatever else the reader refuses (its limits on counts and on what an
-    // image decodes to) is refused here with its message, not written.
-    try {
-        morv::rom::RomFlash::fromBytes(image, false);
-    } catch (const morv::Error& e) {
-        throw morv::Error(files[0] + ": " + e.what());
-    }
+    // image decodes to) is refused here with its message after the
+    // manifest's path, not written.
+    readRom(files[0], image, false);
     FileBytes::writeAtomically(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }
