@@ -23,24 +23,21 @@
 // and `unlike_passes`: the frames whose entity count differs between the
 // measured passes, which would show a replay that depends on what ran before.
 
+#include "bench/support/BattlePilot.h"
 #include "bench/support/GameConsole.h"
 #include "src/GameMain.h"
 #include "src/Shop.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/components/Damage.h"
 #include "src/ecs/components/Health.h"
-#include "src/ecs/components/Pos.h"
 #include "src/entities/units/Flyer.h"
 #include "src/shared/GameData.h"
 
 #include "morv/State.h"
 
-#include "kit/Keyboard.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -63,68 +60,8 @@ constexpr int SHOP_FRAMES = 10;
 constexpr int MOST_FRAMES = PLAY_FRAMES + 400;
 constexpr int PASSES = 5;
 
-struct Spot {
-    double x;
-    double y;
-};
-
-// Below the rows of archers, within their reach; attempt g heads for spot
-// g % 6, the player's flyer for the last.
-constexpr std::array<Spot, 7> SPOTS{{
-    {64, 414},
-    {192, 414},
-    {64, 300},
-    {192, 300},
-    {64, 172},
-    {64, 66},
-    {192, 172},
-}};
-
-// Holds W, A, S, D towards a spot through the stage, as a person's keys.
-class Autopilot {
-public:
-    explicit Autopilot(kit::headless::HeadlessBackend& backend) : backend_(backend) {}
-
-    void steer(const GameMain& level, const Spot& spot) {
-        const auto pos = level.player ? level.player->get<ecs::components::Pos>() : nullptr;
-        if (!pos) {
-            releaseAll();
-            return;
-        }
-        constexpr double NEAR = 2;
-        hold(LEFT, pos->x > spot.x + NEAR);
-        hold(RIGHT, pos->x < spot.x - NEAR);
-        hold(UP, pos->y > spot.y + NEAR);
-        hold(DOWN, pos->y < spot.y - NEAR);
-    }
-
-    void fire(bool down) { hold(FIRE, down); }
-
-    void releaseAll() {
-        for (int i = 0; i < KEYS; ++i) {
-            hold(i, false);
-        }
-    }
-
-private:
-    enum { LEFT, RIGHT, UP, DOWN, FIRE, KEYS };
-    static constexpr std::array<int, KEYS> CODES{'A', 'D', 'W', 'S', kit::Keyboard::SPACE};
-
-    void hold(int key, bool down) {
-        if (down_[key] == down) {
-            return;
-        }
-        down_[key] = down;
-        if (down) {
-            backend_.keyDown(CODES[key]);
-        } else {
-            backend_.keyUp(CODES[key]);
-        }
-    }
-
-    kit::headless::HeadlessBackend& backend_;
-    std::array<bool, KEYS> down_{};
-};
+using bench::Autopilot;
+using bench::BATTLE_SPOTS;
 
 // One pass's frames: their times, and what each held.
 struct Pass {
@@ -145,7 +82,7 @@ public:
         for (std::size_t g = 0; g < attempts; ++g) {
             start(std::make_shared<GameMain::Attempts>(attempts_));
             for (int f = 0; f < RECORD_FRAMES && !level_->show_dead; ++f) {
-                pilot_.steer(*level_, SPOTS[g % (SPOTS.size() - 1)]);
+                pilot_.steer(*level_, BATTLE_SPOTS[g % (BATTLE_SPOTS.size() - 1)]);
                 game_.frame();
             }
             level_->rec_player();
@@ -163,7 +100,7 @@ public:
                 strikeDown();
             }
             const std::shared_ptr<GameMain> level = level_;
-            pilot_.steer(*level, SPOTS.back());
+            pilot_.steer(*level, BATTLE_SPOTS.back());
             const auto s0 = Clock::now();
             game_.frame();
             const auto s1 = Clock::now();

@@ -14,22 +14,19 @@
 // a fraction of the 16.7 ms budget of 60 frames a second; the scan's own
 // share of the busiest frame; and what the busiest frame held.
 
+#include "bench/support/BattlePilot.h"
 #include "bench/support/GameConsole.h"
 #include "src/GameMain.h"
 #include "src/ecs/Engine.h"
-#include "src/ecs/components/Pos.h"
 #include "src/entities/units/Flyer.h"
 #include "src/shared/GameData.h"
 
 #include "morv/CRT.h"
 #include "morv/Rom.h"
 
-#include "kit/Keyboard.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -46,68 +43,9 @@ constexpr int RECORD_FRAMES = 900;
 // The measured frames of each pass from the level's start.
 constexpr int WINDOW = 600;
 
-struct Spot {
-    double x;
-    double y;
-};
-
-// Below the rows of archers, within their reach: six for the earlier attempts,
-// the last for the player.
-constexpr std::array<Spot, 7> SPOTS{{
-    {64, 414},
-    {192, 414},
-    {64, 300},
-    {192, 300},
-    {64, 172},
-    {64, 66},
-    {192, 172},
-}};
-
-// Holds W, A, S, D towards a spot through the stage, as a person's keys.
-class Autopilot {
-public:
-    explicit Autopilot(kit::headless::HeadlessBackend& backend) : backend_(backend) {}
-
-    void steer(const GameMain& level, const Spot& spot) {
-        const auto pos = level.player ? level.player->get<ecs::components::Pos>() : nullptr;
-        if (!pos) {
-            releaseAll();
-            return;
-        }
-        constexpr double NEAR = 2;
-        hold(LEFT, pos->x > spot.x + NEAR);
-        hold(RIGHT, pos->x < spot.x - NEAR);
-        hold(UP, pos->y > spot.y + NEAR);
-        hold(DOWN, pos->y < spot.y - NEAR);
-    }
-
-    void fire(bool down) { hold(FIRE, down); }
-
-    void releaseAll() {
-        for (int i = 0; i < KEYS; ++i) {
-            hold(i, false);
-        }
-    }
-
-private:
-    enum { LEFT, RIGHT, UP, DOWN, FIRE, KEYS };
-    static constexpr std::array<int, KEYS> CODES{'A', 'D', 'W', 'S', kit::Keyboard::SPACE};
-
-    void hold(int key, bool down) {
-        if (down_[key] == down) {
-            return;
-        }
-        down_[key] = down;
-        if (down) {
-            backend_.keyDown(CODES[key]);
-        } else {
-            backend_.keyUp(CODES[key]);
-        }
-    }
-
-    kit::headless::HeadlessBackend& backend_;
-    std::array<bool, KEYS> down_{};
-};
+using bench::Autopilot;
+using bench::BATTLE_SPOTS;
+using bench::Spot;
 
 struct Battle {
     bench::GameConsole game{SEED};
@@ -117,10 +55,10 @@ struct Battle {
     std::shared_ptr<GameMain> level;
 
     Battle() {
-        for (std::size_t g = 0; g + 1 < SPOTS.size(); ++g) {
+        for (std::size_t g = 0; g + 1 < BATTLE_SPOTS.size(); ++g) {
             start();
             for (int f = 0; f < RECORD_FRAMES && !level->show_dead; ++f) {
-                step(SPOTS[g]);
+                step(BATTLE_SPOTS[g]);
             }
             if (!level->show_dead) {
                 level->rec_player();
@@ -134,7 +72,7 @@ struct Battle {
     void start() {
         pilot.releaseAll();
         bench::GameConsole::seedRandom(SEED);
-        const bool recorded = attempts->size() + 1 >= SPOTS.size();
+        const bool recorded = attempts->size() + 1 >= BATTLE_SPOTS.size();
         level = std::make_shared<GameMain>(
             game.console(), "battle", data, std::make_shared<entities::units::Flyer>(),
             recorded ? std::make_shared<GameMain::Attempts>(*attempts) : attempts);
@@ -160,7 +98,7 @@ void BattleBusiestFrame(benchmark::State& state) {
             battle.start();
             frame = 0;
         }
-        battle.pilot.steer(*battle.level, SPOTS.back());
+        battle.pilot.steer(*battle.level, BATTLE_SPOTS.back());
         const auto t0 = Clock::now();
         battle.game.frame();
         const auto t1 = Clock::now();

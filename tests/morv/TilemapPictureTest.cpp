@@ -119,6 +119,18 @@ void changeRandomly(Tilemap& map, std::shared_ptr<Tileset>& other, Awkward& a) {
     }
 }
 
+// The fast target of the pair copied from the picture, the other drawn cell
+// by cell.
+void drawBoth(test::TargetPair& pair, TilemapPicture& picture, const Tilemap& map) {
+    pair.draw([&](morv::Bitmap& target) {
+        if (&target == &pair.fast()) {
+            picture.draw(target, map);
+        } else {
+            Tilemap::tilemap(target, map);
+        }
+    });
+}
+
 TEST(TilemapPicture, CopiesWhatTheCellsDrawFrameAfterFrame) {
     int64_t copies = 0;
     int64_t frames = 0;
@@ -138,13 +150,7 @@ TEST(TilemapPicture, CopiesWhatTheCellsDrawFrameAfterFrame) {
         test::TargetPair pair(setup);
         for (int frame = 0; frame < 12; ++frame) {
             SCOPED_TRACE(frame);
-            pair.draw([&](morv::Bitmap& target) {
-                if (&target == &pair.fast()) {
-                    picture.draw(target, map);
-                } else {
-                    Tilemap::tilemap(target, map);
-                }
-            });
+            drawBoth(pair, picture, map);
             ASSERT_TRUE(pair.same());
             copies += picture.copied() ? 1 : 0;
             ++frames;
@@ -204,13 +210,7 @@ TEST(TilemapPicture, ScrollsOfEveryKind) {
             TilemapPicture picture;
             for (int frame = 0; frame < 2; ++frame) {
                 test::TargetPair pair(setup);
-                pair.draw([&](morv::Bitmap& target) {
-                    if (&target == &pair.fast()) {
-                        picture.draw(target, map);
-                    } else {
-                        Tilemap::tilemap(target, map);
-                    }
-                });
+                drawBoth(pair, picture, map);
                 EXPECT_TRUE(pair.same());
                 EXPECT_EQ(picture.copied(), row.copied);
             }
