@@ -57,39 +57,15 @@ BroadPhase::Placement placeHitter(const Entity& e) {
 
 } // namespace
 
-struct HitSystem::Pass {
-    BroadPhase& index;
-    std::vector<Entity*>& found;
-    ChangeLog log;
-};
-
-HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()), index_(placeHitter) {}
+HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()), passes_(placeHitter) {}
 
 void HitSystem::update(double) {
     const Snapshot members(ent_map());
-    if (running_) {
-        BroadPhase index(placeHitter);
-        std::vector<Entity*> found;
-        Pass pass{index, found, {}};
-        index.build(members);
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            visit(members[i], i, pass);
-        }
-        return;
-    }
-    running_ = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{running_};
-    Pass pass{index_, found_, {}};
-    index_.build(members);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        visit(members[i], i, pass);
-    }
+    passes_.run(members,
+                [this](Entity& a, std::size_t i, PairwisePass::Visit& pass) { visit(a, i, pass); });
 }
 
-void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
+void HitSystem::visit(Entity& a, std::size_t i, PairwisePass::Visit& pass) {
     pass.index.beginVisit();
     // The index holds a's records as they are now (see BroadPhase).
     const BroadPhase::Own own = pass.index.own(i);
