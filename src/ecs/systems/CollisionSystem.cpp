@@ -152,10 +152,7 @@ void CollisionSystem::updateEntity(Entity& a, double) {
         }
         const Collision& ca = *bodyA.collision;
         const Collision& cb = *bodyB.collision;
-        const double dx = (bodyB.pos->x + shiftX(cb)) - (bodyA.pos->x + shiftX(ca));
-        const double dy = (bodyB.pos->y + shiftY(cb)) - (bodyA.pos->y + shiftY(ca));
-        const double reach = ca.radius + cb.radius;
-        if (!(dx * dx + dy * dy <= reach * reach)) {
+        if (!touch(ca, *bodyA.pos, cb, *bodyB.pos)) {
             continue;
         }
         if (ca.callback) {
