@@ -119,11 +119,7 @@ std::vector<std::shared_ptr<Entity>> Engine::query(const ComponentClasses& cmps,
     std::vector<std::shared_ptr<Entity>> result;
     const Snapshot registered(entities_);
     for (Entity& e : registered) {
-        bool all = true;
-        for (std::size_t k = 0; all && k < cmps.size(); ++k) {
-            all = e.has(cmps[k]);
-        }
-        if (all && (!filter || filter(e))) {
+        if (e.has_all(cmps) && (!filter || filter(e))) {
             result.push_back(e.shared_from_this());
         }
     }

@@ -82,6 +82,15 @@ public:
     bool has() const {
         return cmps_.contains(T::classKey());
     }
+    // Whether it holds a component of every class of the list (of none: yes).
+    bool has_all(const ComponentClasses& classes) const {
+        for (const ComponentKey key : classes) {
+            if (!cmps_.contains(key)) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // For each item, removes whatever is stored under its class, then
     // re-proposes the entity; an absent class still re-proposes.

@@ -39,8 +39,6 @@
 #include "morv/audio/AudioMixer.h"
 #include "morv/input/Controller.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
 #include <memory>

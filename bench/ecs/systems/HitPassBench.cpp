@@ -11,7 +11,6 @@
 #include "bench/support/Baseline.h"
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
-#include "src/ecs/Snapshot.h"
 #include "src/ecs/components/Collision.h"
 #include "src/ecs/components/Hitbox.h"
 #include "src/ecs/components/Pos.h"
@@ -31,14 +30,6 @@ using namespace ecs::components;
 
 constexpr double MAP_WIDTH = 256;
 constexpr double MAP_HEIGHT = 480;
-
-// The visits of a system over every member, in the order of its pass.
-void walkEveryMember(ecs::UpdateSystem& system, double dt) {
-    const ecs::Snapshot members(system.ent_map());
-    for (ecs::Entity& e : members) {
-        system.updateEntity(e, dt);
-    }
-}
 
 template <class System>
 struct Crowd {
@@ -102,7 +93,9 @@ void PassAgainstEveryMember(benchmark::State& state) {
     crowd.system->update(0);
     const std::uint64_t calls = crowd.calls;
     bench::compareWithBaseline(
-        state, [&] { crowd.system->update(0); }, [&] { walkEveryMember(*crowd.system, 0); });
+        state, [&] { crowd.system->update(0); },
+        // The plain pass of every system: each member's visit over every member.
+        [&] { crowd.system->ecs::UpdateSystem::update(0); });
     state.counters["calls"] = static_cast<double>(calls);
     state.counters["members"] = static_cast<double>(crowd.system->ent_map().size());
 }

@@ -17,19 +17,6 @@ namespace ecs::systems {
 using components::Closest;
 using components::Pos;
 
-namespace {
-
-bool carries(const Entity& e, const ComponentClasses& query) {
-    for (const ComponentKey key : query) {
-        if (!e.has(key)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 ClosestSystem::ClosestSystem() : UpdateSystem(classes<Pos, Closest>()) {}
 
 std::span<Entity* const> ClosestSystem::Candidates::of(const ComponentClasses& query) {
@@ -40,7 +27,7 @@ std::span<Entity* const> ClosestSystem::Candidates::of(const ComponentClasses& q
     }
     List& list = lists_.emplace_back(List{query, {}});
     for (Entity* e : engine_.ent_map().entities()) {
-        if (carries(*e, query)) {
+        if (e->has_all(query)) {
             list.entities.push_back(e);
         }
     }
@@ -58,7 +45,7 @@ void ClosestSystem::Candidates::refresh(const ChangeLog& log) {
                 std::lower_bound(list.entities.begin(), list.entities.end(), id,
                                  [](const Entity* e, std::int32_t v) { return e->ID < v; });
             const bool listed = at != list.entities.end() && (*at)->ID == id;
-            const bool carried = now != nullptr && carries(*now, list.query);
+            const bool carried = now != nullptr && now->has_all(list.query);
             if (carried && !listed) {
                 list.entities.insert(at, now);
             } else if (!carried && listed) {
@@ -110,7 +97,7 @@ void ClosestSystem::choose(Entity& e, std::span<Entity* const> candidates) {
     const double range2 = cl->min_radius * cl->min_radius;
     double best = 0;
     for (Entity* candidate : candidates) {
-        if (!carries(*candidate, cl->query)) {
+        if (!candidate->has_all(cl->query)) {
             continue;
         }
         const Pos* const cp = candidate->peek<Pos>();

@@ -57,39 +57,15 @@ bool touch(const Collision& ca, const Pos& pa, const Collision& cb, const Pos& p
 
 } // namespace
 
-struct CollisionSystem::Pass {
-    BroadPhase& index;
-    std::vector<Entity*>& found;
-    ChangeLog log;
-};
-
-CollisionSystem::CollisionSystem() : UpdateSystem(classes<Collision>()), index_(placeBody) {}
+CollisionSystem::CollisionSystem() : UpdateSystem(classes<Collision>()), passes_(placeBody) {}
 
 void CollisionSystem::update(double) {
     const Snapshot members(ent_map());
-    if (running_) {
-        BroadPhase index(placeBody);
-        std::vector<Entity*> found;
-        Pass pass{index, found, {}};
-        index.build(members);
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            visit(members[i], i, pass);
-        }
-        return;
-    }
-    running_ = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{running_};
-    Pass pass{index_, found_, {}};
-    index_.build(members);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        visit(members[i], i, pass);
-    }
+    passes_.run(members,
+                [this](Entity& a, std::size_t i, PairwisePass::Visit& pass) { visit(a, i, pass); });
 }
 
-void CollisionSystem::visit(Entity& a, std::size_t i, Pass& pass) {
+void CollisionSystem::visit(Entity& a, std::size_t i, PairwisePass::Visit& pass) {
     pass.index.beginVisit();
     const Collision* ca = a.peek<Collision>();
     const Pos* pa = a.peek<Pos>();
@@ -176,10 +152,7 @@ void CollisionSystem::updateEntity(Entity& a, double) {
         }
         const Collision& ca = *bodyA.collision;
         const Collision& cb = *bodyB.collision;
-        const double dx = (bodyB.pos->x + shiftX(cb)) - (bodyA.pos->x + shiftX(ca));
-        const double dy = (bodyB.pos->y + shiftY(cb)) - (bodyA.pos->y + shiftY(ca));
-        const double reach = ca.radius + cb.radius;
-        if (!(dx * dx + dy * dy <= reach * reach)) {
+        if (!touch(ca, *bodyA.pos, cb, *bodyB.pos)) {
             continue;
         }
         if (ca.callback) {

@@ -20,9 +20,7 @@
 // components will do).
 
 #include "src/ecs/UpdateSystem.h"
-#include "src/ecs/systems/BroadPhase.h"
-
-#include <vector>
+#include "src/ecs/systems/PairwisePass.h"
 
 namespace ecs::systems {
 
@@ -34,14 +32,10 @@ public:
     void updateEntity(Entity& a, double dt) override;
 
 private:
-    struct Pass;
     // The visit of `a`, the i-th member of the pass.
-    void visit(Entity& a, std::size_t i, Pass& pass);
+    void visit(Entity& a, std::size_t i, PairwisePass::Visit& pass);
 
-    BroadPhase index_;
-    std::vector<Entity*> found_;
-    // A pass is running: one started from its callbacks keeps its own index.
-    bool running_ = false;
+    PairwisePass passes_;
 };
 
 } // namespace ecs::systems

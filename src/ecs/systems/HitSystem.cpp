@@ -20,8 +20,29 @@ using components::Hitbox;
 using components::Pos;
 using morv::Shape;
 using morv::collisions::Collider;
+using morv::collisions::CollisionResult;
 
 namespace {
+
+Shape boxOf(const Hitbox& hb, const Pos& p) {
+    return Shape::RECT(p.x + hb.shift.x, p.y + hb.shift.y, hb.width, hb.height);
+}
+
+// How b hits `box`, the box of a member of `group`: an offset only when b's
+// hit box hits that group, has a callback and meets the box. Looked at
+// without taking shares: a pass tests many pairs.
+CollisionResult hitBy(const Entity& b, const Shape& box, HitGroup group) {
+    const Hitbox* hb = b.peek<Hitbox>();
+    if (!hb || hb->hit_group == group ||
+        std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
+        return CollisionResult::NONE;
+    }
+    const Pos* pb = b.peek<Pos>();
+    if (!pb || !hb->callback) {
+        return CollisionResult::NONE;
+    }
+    return Collider::collide(box, boxOf(*hb, *pb));
+}
 
 BroadPhase::Bounds boundsOf(const Shape& box) {
     return BroadPhase::Bounds::around(box.x, box.y, box.width * 0.5, box.height * 0.5);
@@ -36,7 +57,7 @@ BroadPhase::Placement placeHitter(const Entity& e) {
     if (!hb || !pb) {
         return placement;
     }
-    const Shape box = Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height);
+    const Shape box = boxOf(*hb, *pb);
     placement.own.present = true;
     placement.own.bucket = static_cast<std::size_t>(hb->hit_group);
     placement.own.x = box.x;
@@ -57,39 +78,15 @@ BroadPhase::Placement placeHitter(const Entity& e) {
 
 } // namespace
 
-struct HitSystem::Pass {
-    BroadPhase& index;
-    std::vector<Entity*>& found;
-    ChangeLog log;
-};
-
-HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()), index_(placeHitter) {}
+HitSystem::HitSystem() : UpdateSystem(classes<Hitbox, Pos>()), passes_(placeHitter) {}
 
 void HitSystem::update(double) {
     const Snapshot members(ent_map());
-    if (running_) {
-        BroadPhase index(placeHitter);
-        std::vector<Entity*> found;
-        Pass pass{index, found, {}};
-        index.build(members);
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            visit(members[i], i, pass);
-        }
-        return;
-    }
-    running_ = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{running_};
-    Pass pass{index_, found_, {}};
-    index_.build(members);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        visit(members[i], i, pass);
-    }
+    passes_.run(members,
+                [this](Entity& a, std::size_t i, PairwisePass::Visit& pass) { visit(a, i, pass); });
 }
 
-void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
+void HitSystem::visit(Entity& a, std::size_t i, PairwisePass::Visit& pass) {
     pass.index.beginVisit();
     // The index holds a's records as they are now (see BroadPhase).
     const BroadPhase::Own own = pass.index.own(i);
@@ -108,17 +105,7 @@ void HitSystem::visit(Entity& a, std::size_t i, Pass& pass) {
     std::shared_ptr<Pos> heldPos;
     for (std::size_t k = 0; k < found.size(); ++k) {
         Entity& b = *found[k];
-        const Hitbox* hb = b.peek<Hitbox>();
-        if (!hb || hb->hit_group == group ||
-            std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
-            continue;
-        }
-        const Pos* pb = b.peek<Pos>();
-        if (!pb || !hb->callback) {
-            continue;
-        }
-        const auto r = Collider::collide(
-            boxA, Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height));
+        const CollisionResult r = hitBy(b, boxA, group);
         if (!r.isOffset() || !isMember(b)) {
             continue;
         }
@@ -155,25 +142,14 @@ void HitSystem::updateEntity(Entity& a, double) {
     if (!ha || !pa || !ent_map().contains(a.ID)) {
         return;
     }
-    const Shape boxA = Shape::RECT(pa->x + ha->shift.x, pa->y + ha->shift.y, ha->width, ha->height);
+    const Shape boxA = boxOf(*ha, *pa);
     const HitGroup group = ha->hit_group;
     const Snapshot members(ent_map());
     for (Entity& b : members) {
         if (&b == &a) {
             continue;
         }
-        // Looked at without taking shares: this loop visits every pair.
-        const Hitbox* hb = b.peek<Hitbox>();
-        if (!hb || hb->hit_group == group ||
-            std::find(hb->hits.begin(), hb->hits.end(), group) == hb->hits.end()) {
-            continue;
-        }
-        const Pos* pb = b.peek<Pos>();
-        if (!pb || !hb->callback) {
-            continue;
-        }
-        const auto r = Collider::collide(
-            boxA, Shape::RECT(pb->x + hb->shift.x, pb->y + hb->shift.y, hb->width, hb->height));
+        const CollisionResult r = hitBy(b, boxA, group);
         if (!r.isOffset() || !ent_map().contains(b.ID)) {
             continue;
         }

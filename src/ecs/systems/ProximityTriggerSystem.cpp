@@ -28,11 +28,7 @@ void ProximityTriggerSystem::updateEntity(Entity& e, double) {
     near.clear();
     // No outside code runs while the registered entities are filtered.
     for (Entity* candidate : engine->ent_map().entities()) {
-        bool all = true;
-        for (std::size_t k = 0; all && k < pt->query.size(); ++k) {
-            all = candidate->has(pt->query[k]);
-        }
-        if (!all) {
+        if (!candidate->has_all(pt->query)) {
             continue;
         }
         const Pos* const cp = candidate->peek<Pos>();
