@@ -27,7 +27,6 @@
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/System.h"
-#include "src/ecs/components/Controller.h"
 #include "src/ecs/components/Health.h"
 #include "src/ecs/components/Hitbox.h"
 #include "src/ecs/components/Play.h"

@@ -54,6 +54,32 @@ find_window() {
     return 1
 }
 
+# Inside the display, with the game started in the background as $pid: waits
+# for its window and reads its id and geometry (id, X, Y, WIDTH, HEIGHT);
+# without a window, ends the game and the script.
+game_window() {
+    id="$(find_window Skarnel)"
+    if [[ -z "$id" ]]; then
+        echo "program: no window titled Skarnel" >&2
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid"
+        exit 1
+    fi
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+}
+
+# Ends the game with SIGTERM, which closes its window: the process must then
+# end with the loop's result, 0 (else status=1).
+close_game() {
+    kill -TERM "$pid"
+    wait "$pid"
+    local code=$?
+    if [[ "$code" -ne 0 ]]; then
+        echo "program: ended with status $code after its window closed, expected 0" >&2
+        status=1
+    fi
+}
+
 # Inside the display: waits up to 20 s for the window at X,Y to show SCREEN
 # (checker, out), keeping the shot.
 shows() {
@@ -77,14 +103,7 @@ splash-inside)
     program="$1" checker="$2" out="$3"
     "$program" &
     pid=$!
-    id="$(find_window Skarnel)"
-    if [[ -z "$id" ]]; then
-        echo "program: no window titled Skarnel" >&2
-        kill -TERM "$pid" 2>/dev/null
-        wait "$pid"
-        exit 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$id")"
+    game_window
     echo "program: window $id at $X,$Y, ${WIDTH}x${HEIGHT}"
     status=0
     if [[ "$WIDTH" -ne 768 || "$HEIGHT" -ne 720 ]]; then
@@ -110,13 +129,7 @@ splash-inside)
         echo "program: no screenshot shows the splash" >&2
         status=1
     fi
-    kill -TERM "$pid"
-    wait "$pid"
-    code=$?
-    if [[ "$code" -ne 0 ]]; then
-        echo "program: ended with status $code after its window closed, expected 0" >&2
-        status=1
-    fi
+    close_game
     exit "$status"
     ;;
 splash)
@@ -128,14 +141,7 @@ play-inside)
     program="$1" checker="$2" out="$3"
     "$program" &
     pid=$!
-    id="$(find_window Skarnel)"
-    if [[ -z "$id" ]]; then
-        echo "program: no window titled Skarnel" >&2
-        kill -TERM "$pid" 2>/dev/null
-        wait "$pid"
-        exit 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$id")"
+    game_window
     status=0
     type_key() {
         xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
@@ -148,13 +154,7 @@ play-inside)
     shows menu || status=1
     type_key Return
     shows level || status=1
-    kill -TERM "$pid"
-    wait "$pid"
-    code=$?
-    if [[ "$code" -ne 0 ]]; then
-        echo "program: ended with status $code after its window closed, expected 0" >&2
-        status=1
-    fi
+    close_game
     exit "$status"
     ;;
 play)
@@ -241,24 +241,11 @@ menu-inside)
     shift 3
     "$program" "$@" >"$out/stdout.txt" &
     pid=$!
-    id="$(find_window Skarnel)"
-    if [[ -z "$id" ]]; then
-        echo "program: no window titled Skarnel" >&2
-        kill -TERM "$pid" 2>/dev/null
-        wait "$pid"
-        exit 1
-    fi
-    eval "$(xdotool getwindowgeometry --shell "$id")"
+    game_window
     status=0
     shows menu || status=1
-    kill -TERM "$pid"
-    wait "$pid"
-    code=$?
+    close_game
     cat "$out/stdout.txt"
-    if [[ "$code" -ne 0 ]]; then
-        echo "program: ended with status $code after its window closed, expected 0" >&2
-        status=1
-    fi
     for argument in "$@"; do
         if ! grep -qF ": Ignored argument \"$argument\": out of range" "$out/stdout.txt"; then
             echo "program: no trace line ignoring \"$argument\" as out of range" >&2
