@@ -5,7 +5,9 @@
 // their body, a circle of radius 4 on their Pos, out of each solid cell of the
 // 3 x 3 block of 8 x 8 cells around the new position. Solid are the non-empty
 // cells of the tile map and everything outside it, so nothing leaves the map.
-// The position before the step is kept in Pos.prev.
+// The position before the step is kept in Pos.prev. A step longer than any
+// at 60 fps (a long frame) is taken in parts, each pushed out in turn, so
+// walls and the map's edges hold whatever the frame's time.
 //
 // Without a tile map nothing is solid: members move unhindered.
 
@@ -24,6 +26,10 @@ public:
     explicit TilemapCollisionSystem(std::shared_ptr<morv::Tilemap> tilemap);
 
     void updateEntity(Entity& e, double dt) override;
+
+    // The grid of the game's tile set, whatever the map's own tile size: the
+    // map lies at the level's origin, CELL pixels a cell.
+    static constexpr double CELL = 8;
 
     // The walls; shared with the drawing and with the tile-map updates.
     const std::shared_ptr<morv::Tilemap> tilemap;
