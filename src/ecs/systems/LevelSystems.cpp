@@ -31,8 +31,26 @@
 #include "src/ecs/systems/TimerSystem.h"
 
 #include "morv/Error.h"
+#include "morv/Tilemap.h"
+#include "morv/geom/Rect.h"
+
+#include <optional>
 
 namespace ecs::systems {
+
+namespace {
+
+// The map's rectangle, as far as the ground movers' edges reach: the
+// collision layer's cells.
+std::optional<morv::geom::Rect> mapArea(const morv::Tilemap* collision) {
+    if (!collision) {
+        return std::nullopt;
+    }
+    constexpr double CELL = TilemapCollisionSystem::CELL;
+    return morv::geom::Rect(0, 0, collision->hTiles() * CELL, collision->vTiles() * CELL);
+}
+
+} // namespace
 
 std::vector<std::shared_ptr<System>> LevelSystems::build(const Parts& parts) {
     if (!parts.tilemapRenderSystem) {
@@ -46,7 +64,7 @@ std::vector<std::shared_ptr<System>> LevelSystems::build(const Parts& parts) {
         std::make_shared<TimerSystem>(),
         std::make_shared<CooldownSystem>(),
         std::make_shared<ApproachSystem>(),
-        std::make_shared<MoveSystem>(),
+        std::make_shared<MoveSystem>(mapArea(parts.collision.get())),
         std::make_shared<RepositionSystem>(),
         std::make_shared<CollectSystem>(parts.collector),
         std::make_shared<DashSystem>(),

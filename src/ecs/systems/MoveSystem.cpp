@@ -7,9 +7,11 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Speed.h"
+#include "src/ecs/components/StayOnMap.h"
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace ecs::systems {
 
@@ -19,8 +21,23 @@ using components::Move;
 using components::Pos;
 using components::Remove;
 using components::Speed;
+using components::StayOnMap;
 
-MoveSystem::MoveSystem() : UpdateSystem(classes<Move, Pos, Speed, Direction>()) {}
+namespace {
+
+// The nearest point of [low, high] to v; the middle when the range is empty
+// (a body wider than the map), and NaN stays NaN.
+double within(double v, double low, double high) {
+    if (low > high) {
+        return (low + high) * 0.5;
+    }
+    return v < low ? low : (v > high ? high : v);
+}
+
+} // namespace
+
+MoveSystem::MoveSystem(std::optional<morv::geom::Rect> map)
+    : UpdateSystem(classes<Move, Pos, Speed, Direction>()), map(std::move(map)) {}
 
 void MoveSystem::updateEntity(Entity& e, double dt) {
     Pos* const p = e.peek<Pos>();
@@ -33,6 +50,10 @@ void MoveSystem::updateEntity(Entity& e, double dt) {
     const double sy = dir->dy * speed->value * dt;
     p->x += sx;
     p->y += sy;
+    if (const StayOnMap* const body = e.peek<StayOnMap>(); body && map) {
+        p->x = within(p->x, map->x + body->half_width, map->right() - body->half_width);
+        p->y = within(p->y, map->y + body->half_height, map->bottom() - body->half_height);
+    }
     if (Distance* const distance = e.peek<Distance>()) {
         distance->traveled += std::sqrt(sx * sx + sy * sy);
         if (distance->max && *distance->max <= distance->traveled) {

@@ -16,6 +16,7 @@
 #include "src/ecs/components/Speed.h"
 #include "src/ecs/components/Sprite.h"
 #include "src/ecs/components/SpriteRender.h"
+#include "src/ecs/components/StayOnMap.h"
 #include "src/entities/FlyerProjectile.h"
 #include "src/shared/HitGroup.h"
 
@@ -55,7 +56,9 @@ Flyer::Flyer() {
          std::make_shared<Hitbox>(HitGroup::PLAYER, std::vector<HitGroup>{HitGroup::ENEMY},
                                   HITBOX_WIDTH, HITBOX_HEIGHT),
          std::make_shared<Sprite>(SPRITE), std::make_shared<SpriteRender>(),
-         std::make_shared<ScreenPos>(SCREEN_POS)});
+         std::make_shared<ScreenPos>(SCREEN_POS),
+         // Over walls, but not off the map: its hit box stays inside.
+         std::make_shared<StayOnMap>(HITBOX_WIDTH / 2, HITBOX_HEIGHT / 2)});
 
     // A replay adds the attempt's own gun back, with the time it had when the
     // button was released; restarting it makes the ghost fire its first pair

@@ -1,6 +1,6 @@
 #pragma once
 
-// Flyer: moves freely over walls and, for as long as the action button is
+// Flyer: moves freely over walls, though not off the map, and, for as long as the action button is
 // held, fires pairs of small shots from an interval spawn on the unit. The
 // interval spawn is what its recording keeps of the shooting: a replay adds
 // and removes it where the attempt pressed and released the button, and the

@@ -6,12 +6,16 @@
 #include "src/ecs/components/Pos.h"
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Speed.h"
+#include "src/ecs/components/StayOnMap.h"
 #include "tests/src/ecs/systems/SmallEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,42 @@ TEST_F(MoveSystemTest, ReachingTheRangeExactlyCounts) {
     engine.update(0.5);
     EXPECT_EQ(distance->traveled, 50);
     EXPECT_TRUE(bullet->has<Remove>());
+}
+
+// Only a mover with StayOnMap is held, and only when the system knows the
+// map: its body, half_width and half_height about its position, stays inside.
+TEST(MoveSystemOnTheMap, HoldsTheBodyInsideTheMap) {
+    struct Row {
+        std::string name;
+        std::optional<morv::geom::Rect> map;
+        bool stays;
+        double half_width, half_height;
+        double toX, toY;
+    };
+    const morv::geom::Rect map(0, 0, 64, 40);
+    // From (30, 20), 100 pixels right and 100 up.
+    const std::vector<Row> rows{
+        {"held at the right and top edges", map, true, 6, 9, 58, 9},
+        {"a point body at the edges", map, true, 0, 0, 64, 0},
+        {"a body wider than the map: held in the middle", map, true, 40, 9, 32, 9},
+        {"without StayOnMap (a shot)", map, false, 6, 9, 130, -80},
+        {"without a map", std::nullopt, true, 6, 9, 130, -80},
+    };
+    for (const Row& row : rows) {
+        ecs::Engine engine;
+        install<MoveSystem>(engine, row.map);
+        const auto pos = std::make_shared<Pos>(30, 20);
+        small_engine::Components cmps = {std::make_shared<Move>(), pos,
+                                         std::make_shared<Speed>(100),
+                                         std::make_shared<Direction>(1, -1)};
+        if (row.stays) {
+            cmps.push_back(std::make_shared<StayOnMap>(row.half_width, row.half_height));
+        }
+        spawn(engine, cmps);
+        engine.update(1);
+        EXPECT_EQ(pos->x, row.toX) << row.name;
+        EXPECT_EQ(pos->y, row.toY) << row.name;
+    }
 }
 
 } // namespace

@@ -144,3 +144,50 @@ TEST_F(FlyerTest, GunRestartsWhenPutBack) {
 }
 
 } // namespace
+
+// It flies over walls but not off the map: held in any direction, at 60
+// frames a second or in long frames, its hit box (12 x 18 about its
+// position) reaches the map's edge and stays inside the map.
+TEST(FlyerOnTheMap, HoldingADirectionStopsAtTheMapsEdge) {
+    // A wall across the middle of a 256 x 240 map, which it passes.
+    std::vector<std::string> rows = scenario::openRows();
+    rows[15].assign(32, '#');
+    const std::vector<std::vector<ControllerButton>> directions{
+        {ControllerButton::UP},
+        {ControllerButton::DOWN},
+        {ControllerButton::LEFT},
+        {ControllerButton::RIGTH},
+        {ControllerButton::UP, ControllerButton::LEFT},
+        {ControllerButton::UP, ControllerButton::RIGTH},
+        {ControllerButton::DOWN, ControllerButton::LEFT},
+        {ControllerButton::DOWN, ControllerButton::RIGTH}};
+    for (const double dt : {scenario::FRAME, 0.25, 30.0}) {
+        for (const auto& held : directions) {
+            scenario::ScenarioEngine level(rows);
+            const auto flyer = level.player(std::make_shared<Flyer>(), 128, 100);
+            for (const ControllerButton b : held) {
+                level.hold(b);
+            }
+            const auto pos = flyer->get<Pos>();
+            double lowest = pos->y;
+            for (double time = 0; time < 10; time += dt) {
+                level.frame(dt);
+                lowest = std::max(lowest, pos->y);
+                ASSERT_GE(pos->x, 6);
+                ASSERT_LE(pos->x, 250);
+                ASSERT_GE(pos->y, 9);
+                ASSERT_LE(pos->y, 231);
+            }
+            // At an edge on every axis it was steered along.
+            const bool vertical =
+                std::find(held.begin(), held.end(), ControllerButton::UP) != held.end() ||
+                std::find(held.begin(), held.end(), ControllerButton::DOWN) != held.end();
+            const bool horizontal = held.size() == 2 || !vertical;
+            EXPECT_TRUE(!vertical || pos->y == 9 || pos->y == 231) << dt << " " << pos->y;
+            EXPECT_TRUE(!horizontal || pos->x == 6 || pos->x == 250) << dt << " " << pos->x;
+            if (held.front() == ControllerButton::DOWN) {
+                EXPECT_EQ(lowest, 231) << "over the wall to the bottom edge";
+            }
+        }
+    }
+}

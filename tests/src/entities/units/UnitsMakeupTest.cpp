@@ -10,6 +10,7 @@
 #include "src/ecs/components/ScreenPos.h"
 #include "src/ecs/components/Speed.h"
 #include "src/ecs/components/Sprite.h"
+#include "src/ecs/components/StayOnMap.h"
 #include "src/ecs/components/TilemapCollision.h"
 #include "src/entities/units/Dasher.h"
 #include "src/entities/units/Flyer.h"
@@ -117,7 +118,8 @@ const std::vector<UnitCase> UNITS = {
      {"ecs.components.Controller", "ecs.components.Direction", "ecs.components.Move",
       "ecs.components.Speed", "ecs.components.Invader", "ecs.components.Health",
       "ecs.components.BoundingBox", "ecs.components.HealthBar", "ecs.components.Hitbox",
-      "ecs.components.Sprite", "ecs.components.SpriteRender", "ecs.components.ScreenPos"},
+      "ecs.components.Sprite", "ecs.components.SpriteRender", "ecs.components.ScreenPos",
+      "ecs.components.StayOnMap"},
      75,
      50,
      false,
@@ -191,6 +193,9 @@ TEST(UnitsMakeup, TankAndFlyerExtras) {
 
     const auto flyer = std::make_shared<Flyer>();
     EXPECT_EQ(flyer->get<ScreenPos>()->value, 0.8);
+    // Its hit box is what stays on the map.
+    EXPECT_EQ(flyer->get<StayOnMap>()->half_width, 6);
+    EXPECT_EQ(flyer->get<StayOnMap>()->half_height, 9);
     EXPECT_FALSE(flyer->_action);
 
     EXPECT_TRUE(std::make_shared<Shooter>()->can_shoot);
