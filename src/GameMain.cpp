@@ -137,8 +137,9 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
             entity = std::make_shared<entities::Archer>(object.centre.x, object.centre.y);
             break;
         case MapObject::Type::END:
+            // Centred on the object, so the zone covers its whole rectangle.
             entity = std::make_shared<entities::End>(
-                object.x, object.y, object.width, object.height,
+                object.centre.x, object.centre.y, object.width, object.height,
                 whileAlive(self_, [](GameMain& level) { level.level_end(); }));
             break;
         case MapObject::Type::GATE:

@@ -38,7 +38,7 @@ class Tileset;
 struct MapObject {
     enum class Type : uint8_t {
         ARCHER,       // an archer at `centre`
-        END,          // an exit zone at the corner (x, y) of size width x height
+        END,          // an exit zone covering the rectangle, centred on `centre`
         GATE,         // a gate on the 2 x 2 cells from (tx, ty), with `health`
         KNIGHT_SPAWN, // a knight spawner at `centre`
         SPAWN,        // no entity: `centre` is also among the spawn points

@@ -15,12 +15,14 @@
 #include "tests/support/TiledMapFixture.h"
 
 #include "morv/Rom.h"
+#include "morv/Tilemap.h"
 #include "morv/input/ControllerButton.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,14 +33,19 @@ using level_test::FRAME;
 using level_test::LevelFixture;
 using morv::input::ControllerButton;
 
-// On each map's path just below the exit strip.
+// On each map's path below the exit band (y 0 to 40 across the map). On
+// "battle" the band reaches down to the row of walls and gates: all of the
+// open ground above them is exit.
 struct Approach {
     std::string map;
     double x;
     double y;
 };
-const Approach INTRO{"intro", 56, 40};
+const Approach INTRO{"intro", 56, 60};
 const Approach BATTLE{"battle", 64, 30};
+// The lowest a ram stands with its hit box (7 pixels, its top 7.5 above its
+// position) meeting the band.
+constexpr double IN_BAND = 40 + 7.5;
 
 class GameMainEndTest : public LevelFixture {
 protected:
@@ -94,7 +101,8 @@ TEST_F(GameMainEndTest, TheIntrosTopStripOpensTheMissionCompleteScreenOverTheLev
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->game, game);
     EXPECT_FALSE(ram->has<Controller>());
-    EXPECT_LE(posOf(*ram)->y, 28);
+    EXPECT_LE(posOf(*ram)->y, IN_BAND);
+    EXPECT_GT(posOf(*ram)->y, IN_BAND - 2) << "ended as soon as it met the band";
     // Not recorded yet: that is the screen's to do when the player goes on.
     EXPECT_TRUE(game->prev_recorded->empty());
     EXPECT_FALSE(game->show_dead);
@@ -110,6 +118,57 @@ TEST_F(GameMainEndTest, TheLastMapsTopStripOpensTheVictoryScreen) {
     walkUp();
     EXPECT_NE(std::dynamic_pointer_cast<TheEnd>(console->state()), nullptr);
     EXPECT_FALSE(ram->has<Controller>());
+}
+
+// The exit covers its map object's whole rectangle: a unit anywhere in the
+// band ends the level at once (the victory screen on the last map), one whose
+// hit box lies just below it does not.
+TEST_F(GameMainEndTest, TheWholeBandEndsTheLevel) {
+    struct Spot {
+        double x;
+        double y;
+        bool ends;
+    };
+    std::vector<Spot> spots;
+    for (const double x : {4.0, 64.0, 127.0, 129.0, 192.0, 252.0}) {
+        for (const double y : {4.0, 20.0, 36.0, IN_BAND}) {
+            spots.push_back({x, y, true});
+        }
+    }
+    // Below the intro's band in its opening; below battle's, in the middle
+    // gate's cells once it is open.
+    const std::vector<std::pair<std::string, Spot>> outside{
+        {"intro", {56, IN_BAND + 0.5, false}}, {"battle", {128, IN_BAND + 0.5, false}}};
+    std::vector<std::pair<std::string, Spot>> cases = outside;
+    for (const std::string map : {"intro", "battle"}) {
+        for (const Spot& spot : spots) {
+            cases.emplace_back(map, spot);
+        }
+    }
+    for (const auto& [map, spot] : cases) {
+        SCOPED_TRACE(map + " at " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
+        auto ram = std::make_shared<Dasher>();
+        const auto game = level(map, ram);
+        if (map == "battle") {
+            for (const auto& [column, row] :
+                 std::vector<std::pair<int, int>>{{15, 5}, {16, 5}, {15, 6}, {16, 6}}) {
+                game->named_tilemaps.at("collision")->place(column, row, nullptr);
+            }
+        }
+        posOf(*ram)->x = spot.x;
+        posOf(*ram)->y = spot.y;
+        console->setState(game);
+        consoleFrames(spot.ends ? 1 : 30);
+        if (!spot.ends) {
+            EXPECT_EQ(console->state(), game);
+            EXPECT_TRUE(ram->has<Controller>());
+            EXPECT_NEAR(posOf(*ram)->y, spot.y, 1e-9) << "it stood still";
+        } else if (map == "battle") {
+            EXPECT_NE(std::dynamic_pointer_cast<TheEnd>(console->state()), nullptr);
+        } else {
+            EXPECT_NE(std::dynamic_pointer_cast<LevelSuccess>(console->state()), nullptr);
+        }
+    }
 }
 
 TEST_F(GameMainEndTest, WhetherTheEndIsTheLastDependsOnTheEmptyNextOnly) {
@@ -143,7 +202,7 @@ TEST_F(GameMainEndTest, AReplayedUnitReachingTheExitChangesNothing) {
     for (int i = 0; i < 90; ++i) {
         consoleFrames(1);
     }
-    EXPECT_LE(posOf(*winner)->y, 28) << "the replay reached the strip";
+    EXPECT_LE(posOf(*winner)->y, IN_BAND) << "the replay reached the band";
     EXPECT_FALSE(game->ecs_engine->ent_map().contains(winner->ID)) << "and ended";
     EXPECT_EQ(console->state(), game);
     EXPECT_TRUE(ram->has<Controller>());
