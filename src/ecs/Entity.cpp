@@ -38,12 +38,12 @@ std::int32_t Entity::next_id() {
     return nextId;
 }
 
-void Entity::reset_next_id() {
+void Entity::reset_next_id(std::int32_t first) {
     if (living != 0) {
         throw morv::Error("Entity IDs cannot start again: entities still exist (" +
                           std::to_string(living) + ")");
     }
-    nextId = 1;
+    nextId = first;
 }
 
 std::string Entity::name() const {

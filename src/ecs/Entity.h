@@ -47,10 +47,10 @@ public:
     const std::int32_t ID;
     // The ID the next constructed entity receives.
     static std::int32_t next_id();
-    // For tests and seeded runs: the next entity is ID 1 again, as in a new
+    // For tests and seeded runs: the next entity is ID `first`, 1 as in a new
     // process. Raises an error while any entity exists, whose ID a new one
     // could then take.
-    static void reset_next_id();
+    static void reset_next_id(std::int32_t first = 1);
 
     // The full dotted class name of the run-time class; subclasses override it.
     virtual std::string_view className() const { return "ecs.Entity"; }

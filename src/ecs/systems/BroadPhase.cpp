@@ -238,7 +238,7 @@ void BroadPhase::grow() {
     heads_ = std::move(heads);
 }
 
-void BroadPhase::collect(std::uint32_t head, const Bounds& bounds, std::int32_t after,
+void BroadPhase::collect(std::uint32_t head, const Bounds& bounds, std::int64_t after,
                          const Entity& self) {
     for (std::uint32_t i = head; i != NONE; i = items_[i].next) {
         const Item& item = items_[i];
@@ -250,7 +250,7 @@ void BroadPhase::collect(std::uint32_t head, const Bounds& bounds, std::int32_t 
     }
 }
 
-void BroadPhase::candidates(std::size_t bucket, const Bounds& bounds, std::int32_t after,
+void BroadPhase::candidates(std::size_t bucket, const Bounds& bounds, std::int64_t after,
                             const Entity& self, std::vector<Entity*>& out) {
     out.clear();
     found_.clear();

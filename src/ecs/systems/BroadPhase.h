@@ -32,6 +32,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ecs {
@@ -132,9 +133,12 @@ public:
 
     // The candidates of a visit to `self` in `bucket` whose box lies within
     // `bounds`: members when the visit began, with an ID above `after`, in ID
-    // order, `self` left out.
-    void candidates(std::size_t bucket, const Bounds& bounds, std::int32_t after,
+    // order, `self` left out. FROM_FIRST lies below every ID (INT32_MIN
+    // included: IDs wrap).
+    void candidates(std::size_t bucket, const Bounds& bounds, std::int64_t after,
                     const Entity& self, std::vector<Entity*>& out);
+    static constexpr std::int64_t FROM_FIRST =
+        std::int64_t{std::numeric_limits<std::int32_t>::min()} - 1;
 
 private:
     // More cells than this for one member make it wide; for one query, a
@@ -186,7 +190,7 @@ private:
     void grow();
     // The eligible entries of a list whose bounds meet `bounds` (all of them
     // for wide bounds).
-    void collect(std::uint32_t head, const Bounds& bounds, std::int32_t after, const Entity& self);
+    void collect(std::uint32_t head, const Bounds& bounds, std::int64_t after, const Entity& self);
 
     Place place_;
     std::vector<Entry> entries_;

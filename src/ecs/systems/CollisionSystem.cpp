@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 namespace ecs::systems {
@@ -73,8 +72,7 @@ void CollisionSystem::visit(Entity& a, std::size_t i, PairwisePass::Visit& pass)
         return;
     }
     std::vector<Entity*>& found = pass.found;
-    pass.index.candidates(0, boundsOf(*ca, *pa), std::numeric_limits<std::int32_t>::min(), a,
-                          found);
+    pass.index.candidates(0, boundsOf(*ca, *pa), BroadPhase::FROM_FIRST, a, found);
     // Held from the first call on, to tell whether a callback replaced them.
     Body bodyA;
     const auto intact = [this](Entity& e, const Body& body) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 namespace ecs::systems {
@@ -98,7 +97,7 @@ void HitSystem::visit(Entity& a, std::size_t i, PairwisePass::Visit& pass) {
     const std::size_t bucket = own.bucket;
     const BroadPhase::Bounds reach = boundsOf(boxA);
     std::vector<Entity*>& found = pass.found;
-    pass.index.candidates(bucket, reach, std::numeric_limits<std::int32_t>::min(), a, found);
+    pass.index.candidates(bucket, reach, BroadPhase::FROM_FIRST, a, found);
     std::uint64_t version = pass.index.version();
     // Held from the first call on, to tell whether a callback replaced them.
     std::shared_ptr<Hitbox> heldHitbox;

@@ -327,8 +327,13 @@ std::vector<Case> cases() {
             second(w);
         };
     };
+    const auto acrossTheWrap = [](World&) {
+        ecs::Entity::reset_next_id(std::numeric_limits<std::int32_t>::max() - 2);
+    };
     return {
         {"bodies touching across cell borders", row},
+        // IDs wrap: the members after INT32_MAX come first in ID order.
+        {"IDs across the wrap", then(acrossTheWrap, row)},
         {"NaN and infinite places and radii",
          [](World& w) {
              w.spawn(NaN, 0);

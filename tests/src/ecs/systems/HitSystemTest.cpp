@@ -433,8 +433,13 @@ std::vector<Case> cases() {
             second(w);
         };
     };
+    const auto acrossTheWrap = [](World&) {
+        ecs::Entity::reset_next_id(std::numeric_limits<std::int32_t>::max() - 2);
+    };
     return {
         {"boxes touching on cell edges", rows},
+        // IDs wrap: the members after INT32_MAX come first in ID order.
+        {"IDs across the wrap", then(acrossTheWrap, rows)},
         {"touching exactly across a cell border",
          [=](World& w) {
              w.spawn(27, 5, G::PLAYER, enemy);
