@@ -49,6 +49,8 @@ struct Kept {
     std::vector<std::pair<std::string, std::size_t>> named;
 };
 
+std::uint64_t parseCount = 0;
+
 // The most recently read first.
 std::vector<Kept>& kept() {
     static std::vector<Kept> maps;
@@ -179,6 +181,7 @@ LevelMap LevelMapCache::read(const morv::Rom& rom, const std::string& map_name) 
     if (block == rom.data->end() || !block->second || tiles == rom.tilesets->end() ||
         !tiles->second) {
         // Raises what the reader raises.
+        ++parseCount;
         return LevelMap::read(rom, map_name);
     }
     const std::shared_ptr<const morv::tools::Bytes> bytes = block->second;
@@ -191,6 +194,7 @@ LevelMap LevelMapCache::read(const morv::Rom& rom, const std::string& map_name) 
         }
     }
     const std::uint64_t traced = morv::traceCount();
+    ++parseCount;
     LevelMap map = LevelMap::read(rom, map_name);
     if (morv::traceCount() == traced) {
         if (std::optional<Kept> k = keep(map_name, bytes, tiles->second, map)) {
@@ -201,4 +205,8 @@ LevelMap LevelMapCache::read(const morv::Rom& rom, const std::string& map_name) 
         }
     }
     return map;
+}
+
+std::uint64_t LevelMapCache::parses() {
+    return parseCount;
 }

@@ -16,6 +16,7 @@
 #include "src/tiled/LevelMap.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace morv {
@@ -28,4 +29,8 @@ public:
 
     // What LevelMap::read(rom, map_name) returns or raises.
     static LevelMap read(const morv::Rom& rom, const std::string& map_name);
+
+    // How many reads so far have parsed their map rather than rebuilt a kept
+    // one: what a test sees of the keeping.
+    static std::uint64_t parses();
 };

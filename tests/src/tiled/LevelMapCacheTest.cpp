@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,8 +109,11 @@ TEST(LevelMapCache, ReadsAgainWhatTheReaderReads) {
     Cartridge cartridge;
     cartridge.put("level", level(4));
     const std::string expected = described(LevelMap::read(cartridge.rom, "level"));
+    const std::uint64_t before = LevelMapCache::parses();
     const LevelMap first = LevelMapCache::read(cartridge.rom, "level");
+    EXPECT_EQ(LevelMapCache::parses(), before + 1);
     const LevelMap second = LevelMapCache::read(cartridge.rom, "level");
+    EXPECT_EQ(LevelMapCache::parses(), before + 1) << "the second read is the kept map's";
     EXPECT_EQ(described(first), expected);
     EXPECT_EQ(described(second), expected);
     // The drawn layer of the later "ground" is the named one, in each read.
@@ -119,6 +123,7 @@ TEST(LevelMapCache, ReadsAgainWhatTheReaderReads) {
     first.tilemaps[0]->set(2, 0, 11);
     first.named_tilemaps.at("collision")->empty(1, 0);
     EXPECT_EQ(described(LevelMapCache::read(cartridge.rom, "level")), expected);
+    EXPECT_EQ(LevelMapCache::parses(), before + 1);
 }
 
 // Other bytes under the name, another tile set or another map name are read
@@ -126,15 +131,29 @@ TEST(LevelMapCache, ReadsAgainWhatTheReaderReads) {
 // again, and one the reader refuses, which each read raises.
 TEST(LevelMapCache, ReadsAnewWhatItHasNotKept) {
     Cartridge cartridge;
+    // Each read here parses its map.
+    std::uint64_t parses = LevelMapCache::parses();
+    const auto parsedAnew = [&parses] {
+        const bool parsed = LevelMapCache::parses() == parses + 1;
+        parses = LevelMapCache::parses();
+        return parsed;
+    };
     cartridge.put("level", level(4));
     LevelMapCache::read(cartridge.rom, "level");
+    EXPECT_TRUE(parsedAnew());
     cartridge.put("level", level(3));
     EXPECT_EQ(LevelMapCache::read(cartridge.rom, "level").tilemaps[0]->get(0, 1)->index, 2);
+    EXPECT_TRUE(parsedAnew());
     (*cartridge.tilesets)["tiles"] = test::tiled::tiles(3);
     EXPECT_THROW(LevelMapCache::read(cartridge.rom, "level"), morv::Error);
+    EXPECT_TRUE(parsedAnew());
     (*cartridge.tilesets)["tiles"] = test::tiled::tiles();
     EXPECT_EQ(LevelMapCache::read(cartridge.rom, "level").tilemaps[0]->tileset,
               cartridge.tilesets->at("tiles"));
+    EXPECT_TRUE(parsedAnew());
+    cartridge.put("other", level(3));
+    LevelMapCache::read(cartridge.rom, "other");
+    EXPECT_TRUE(parsedAnew()) << "another name";
 
     cartridge.put("odd", test::tiled::withObjects({object("Tree", 0, 0)}));
     for (int i = 0; i < 2; ++i) {
@@ -142,12 +161,15 @@ TEST(LevelMapCache, ReadsAnewWhatItHasNotKept) {
         LevelMapCache::read(cartridge.rom, "odd");
         EXPECT_EQ(traces.lines(),
                   (std::vector<std::string>{"src/GameMain:129: Unknown object: Tree"}));
+        EXPECT_TRUE(parsedAnew());
     }
     cartridge.put("broken", "{");
     for (int i = 0; i < 2; ++i) {
         EXPECT_THROW(LevelMapCache::read(cartridge.rom, "broken"), morv::Error);
+        EXPECT_TRUE(parsedAnew());
     }
     EXPECT_THROW(LevelMapCache::read(cartridge.rom, "missing"), morv::Error);
+    EXPECT_TRUE(parsedAnew());
 }
 
 // No more than MAX_KEPT maps are kept; each read of any of them still gives
@@ -161,16 +183,32 @@ std::string mapNamed(int i) {
 
 TEST(LevelMapCache, KeepsAFewMaps) {
     Cartridge cartridge;
-    const int maps = static_cast<int>(LevelMapCache::MAX_KEPT) + 2;
+    const int kept = static_cast<int>(LevelMapCache::MAX_KEPT);
+    const int maps = kept + 2;
     for (int i = 0; i < maps; ++i) {
         cartridge.put(mapNamed(i), level(static_cast<std::uint32_t>(i + 1)));
     }
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < maps; ++i) {
-            const LevelMap map = LevelMapCache::read(cartridge.rom, mapNamed(i));
-            ASSERT_EQ(map.tilemaps[0]->get(0, 1)->index, i) << i;
-        }
+    // Whether reading map i parsed it; every read still gives that map.
+    const auto parsed = [&cartridge](int i) {
+        const std::uint64_t before = LevelMapCache::parses();
+        const LevelMap map = LevelMapCache::read(cartridge.rom, mapNamed(i));
+        EXPECT_EQ(map.tilemaps[0]->get(0, 1)->index, i) << i;
+        return LevelMapCache::parses() != before;
+    };
+    for (int i = 0; i < kept; ++i) {
+        EXPECT_TRUE(parsed(i)) << i;
     }
+    for (int i = 0; i < kept; ++i) {
+        EXPECT_FALSE(parsed(i)) << "kept: " << i;
+    }
+    // A new map makes way by dropping the least recently read, map 0.
+    EXPECT_TRUE(parsed(kept));
+    for (int i = 1; i <= kept; ++i) {
+        EXPECT_FALSE(parsed(i)) << "still kept: " << i;
+    }
+    EXPECT_TRUE(parsed(0)) << "dropped";
+    EXPECT_TRUE(parsed(kept + 1));
+    EXPECT_TRUE(parsed(2)) << "dropped for it";
 }
 
 } // namespace
