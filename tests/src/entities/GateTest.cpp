@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -90,8 +91,9 @@ void charge(SmallLevel& level) {
 }
 
 // A dash deals 10 times the part of it already run when the dash system has
-// passed, so more than 10 when the last step overshoots; the hit plays "hit0",
-// cancels the dash and gives the ram its speed back.
+// passed, so more than 10 when the last step overshoots, by as much as a
+// frame at 60 fps; the hit plays "hit0", cancels the dash and gives the ram
+// its speed back.
 TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     struct Case {
         double remaining; // the dash's time before the frame
@@ -101,8 +103,11 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     const Case cases[] = {
         {0.15, 1.0 / 60, 10 * (1.0 / 60) / 0.15}, // struck in the first frame
         {0.1, 0.02, 10 * (1 - 0.08 / 0.15)},
-        {0.05, 0.05, 10},                     // the frame in which it runs out
-        {0.03, 0.05, 10 * (1 + 0.02 / 0.15)}, // the last step overshoots
+        {0.05, 0.05, 10},                                      // the frame in which it runs out
+        {0.01, 1.0 / 60, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)}, // the last step overshoots
+        // A long frame overshoots no further than a frame at 60 fps.
+        {0.03, 0.05, 10 * (1 + 0.017 / 0.15)},
+        {0.03, 1, 10 * (1 + 0.017 / 0.15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
@@ -138,6 +143,48 @@ TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
     EXPECT_GE(ram->get<Pos>()->y, AGAINST_Y - 1e-9);
     EXPECT_EQ(level.sounds(), (std::vector<std::string>{"dash", "hit0"}));
     EXPECT_EQ(gate->engine(), &level.engine);
+}
+
+// A charge strikes the gate it runs into whatever the frame's time, once, and
+// for no more than a dash at 60 fps deals: a ram 0 to 30 pixels below the
+// gate (a dash runs 37.5), every frame of the charge long or one of them.
+TEST_F(GateTest, AChargeStrikesWhateverTheFrameTime) {
+    struct Timing {
+        std::string name;
+        std::function<double(int)> dt; // of the k-th frame of the charge
+    };
+    std::vector<Timing> timings{{"60 fps", [](int) { return 1.0 / 60; }}};
+    for (const double t : {0.05, 0.1, 0.25, 1.0}) {
+        timings.push_back({std::to_string(t) + " s every frame", [t](int) { return t; }});
+    }
+    for (const int k : {0, 2, 5}) {
+        timings.push_back({"0.25 s in frame " + std::to_string(k),
+                           [k](int i) { return i == k ? 0.25 : 1.0 / 60; }});
+    }
+    const double most = 10 * (1 + 0.017 / 0.15);
+    for (const Timing& timing : timings) {
+        for (const double gap : {0.0, 10.0, 20.0, 30.0}) {
+            SCOPED_TRACE(timing.name + ", " + std::to_string(gap) + " px below");
+            SmallLevel level;
+            auto gate = closedGate(level, TX, TY);
+            auto ram = ramPushingUp(level, AGAINST_Y + gap);
+            level.sounds();
+            charge(level);
+            std::vector<std::string> sounds;
+            for (int i = 0; i < 20; ++i) {
+                level.frame(timing.dt(i));
+                for (const std::string& name : level.sounds()) {
+                    sounds.push_back(name);
+                }
+            }
+            EXPECT_LT(health(*gate), 100);
+            EXPECT_GE(health(*gate), 100 - most);
+            EXPECT_EQ(sounds, (std::vector<std::string>{"dash", "hit0"}));
+            EXPECT_FALSE(ram->has<Dash>());
+            EXPECT_EQ(ram->get<Speed>()->value, 50);
+            EXPECT_GE(ram->get<Pos>()->y, AGAINST_Y - 1e-9);
+        }
+    }
 }
 
 // Rams charge until the gate's health is gone. The gate then opens: in every

@@ -63,10 +63,16 @@ TEST_F(DasherTest, MovingRamCharges) {
     level.frame(0.05);
     EXPECT_NEAR(at().x - x0, 37.5, 1e-9);
     level.frame(0.1); // the dash is over: the ram's own 50 px/s
-    EXPECT_FALSE(ram->has<Dash>());
     EXPECT_NEAR(at().x - x0, 42.5, 1e-9);
     EXPECT_EQ(ram->get<Speed>()->value, 50);
     EXPECT_TRUE(level.sounds().empty());
+    // Its last step (0.05 s) was longer than a frame at 60 fps: it stays for
+    // that frame's hits, steering nothing, and goes in the next.
+    ASSERT_TRUE(ram->has<Dash>());
+    EXPECT_TRUE(ram->get<Dash>()->finishing);
+    level.frame();
+    EXPECT_FALSE(ram->has<Dash>());
+    EXPECT_NEAR(at().x - x0, 42.5 + 50.0 / 60, 1e-9);
 }
 
 // Steered diagonally, the ram charges diagonally, at the dash speed along the
@@ -102,12 +108,19 @@ TEST_F(DasherTest, NoSecondDashWhileDashing) {
     EXPECT_TRUE(level.sounds().empty());
     EXPECT_NEAR(at().x - x0, 50, 1e-9); // 0.15 s of dash in all, as one dash
     level.frame(0.1);
-    EXPECT_FALSE(ram->has<Dash>());
+    // Over, but after a long last step kept for one frame's hits.
+    ASSERT_TRUE(ram->has<Dash>());
+    EXPECT_TRUE(dash->finishing);
 
-    // Once it is over, the next press charges again.
+    // Once it is over, the next press charges again, even before the
+    // finishing dash has gone.
     level.release(ControllerButton::A);
     level.press(ControllerButton::A);
-    EXPECT_TRUE(ram->has<Dash>());
+    ASSERT_TRUE(ram->has<Dash>());
+    EXPECT_NE(ram->get<Dash>(), dash);
+    EXPECT_FALSE(ram->get<Dash>()->finishing);
+    level.frame();
+    EXPECT_EQ(level.sounds(), std::vector<std::string>{"dash"});
 }
 
 } // namespace

@@ -260,7 +260,8 @@ std::ostream& operator<<(std::ostream& out, const GateFrame& g) {
 // asked).
 std::vector<GateFrame> watchGate(scenario::ScenarioEngine& level,
                                  const std::shared_ptr<entities::Gate>& gate, const Script& script,
-                                 int frames, std::vector<std::string>* heard = nullptr) {
+                                 int frames, std::vector<std::string>* heard = nullptr,
+                                 const std::map<int, double>& longFrames = {}) {
     std::vector<GateFrame> log;
     std::set<std::int32_t> coins;
     level.sounds();
@@ -268,7 +269,8 @@ std::vector<GateFrame> watchGate(scenario::ScenarioEngine& level,
         if (const auto step = script.find(f); step != script.end()) {
             step->second(level);
         }
-        level.frame();
+        const auto longFrame = longFrames.find(f);
+        level.frame(longFrame == longFrames.end() ? scenario::FRAME : longFrame->second);
         for (const auto& coin : level.registered<entities::Gold>()) {
             coins.insert(coin->ID);
         }
@@ -363,6 +365,37 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
             EXPECT_FALSE(ram->has<Dash>());
             ASSERT_TRUE(dash);
             EXPECT_EQ(dash->spd->value, 50);
+        }
+    }
+}
+
+// A charge that ran into the gate within a long frame of its attempt strikes
+// in the frame after it; its replays, at 60 fps, strike in the same frame
+// with the same damage, whatever the long frame's time.
+TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
+    constexpr int FRAMES_RUN = 30;
+    for (const double longFrame : {0.05, 0.25, 1.0}) {
+        SCOPED_TRACE(longFrame);
+        auto ram = std::make_shared<Dasher>();
+        const Script script = {
+            {0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
+            {1, press},
+            {2, release},
+        };
+        std::vector<GateFrame> attempt;
+        {
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, 100);
+            level.player(ram, 120, GateAcross::STRIKE_Y + 10);
+            attempt = watchGate(level, gate, script, FRAMES_RUN, nullptr, {{1, longFrame}});
+            level.endAttempt(ram);
+        }
+        ASSERT_LT(attempt.back().health, 100) << "the attempt struck";
+        for (int replay = 0; replay < 2; ++replay) {
+            scenario::ScenarioEngine level(GateAcross::collisionRows());
+            const auto gate = addGate(level, 100);
+            level.ghost(ram);
+            EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN), attempt) << "replay " << replay + 1;
         }
     }
 }
