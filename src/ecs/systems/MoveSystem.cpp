@@ -8,6 +8,9 @@
 #include "src/ecs/components/Remove.h"
 #include "src/ecs/components/Speed.h"
 #include "src/ecs/components/StayOnMap.h"
+#include "src/shared/FrameTime.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -48,18 +51,39 @@ void MoveSystem::updateEntity(Entity& e, double dt) {
     }
     const double sx = dir->dx * speed->value * dt;
     const double sy = dir->dy * speed->value * dt;
+    const morv::geom::Vec from{p->x, p->y};
     p->x += sx;
     p->y += sy;
     if (const StayOnMap* const body = e.peek<StayOnMap>(); body && map) {
         p->x = within(p->x, map->x + body->half_width, map->right() - body->half_width);
         p->y = within(p->y, map->y + body->half_height, map->bottom() - body->half_height);
     }
+    // The part of the step within the mover's range.
+    double inRange = 1;
     if (Distance* const distance = e.peek<Distance>()) {
-        distance->traveled += std::sqrt(sx * sx + sy * sy);
+        const double length = std::sqrt(sx * sx + sy * sy);
+        const double before = distance->traveled;
+        distance->traveled += length;
         if (distance->max && *distance->max <= distance->traveled) {
             e.add({std::make_shared<Remove>()});
+            if (length > 0) {
+                inRange = std::clamp((*distance->max - before) / length, 0.0, 1.0);
+            }
         }
     }
+    sweep(*p, from, dt, inRange);
+}
+
+void MoveSystem::sweep(Pos& p, const morv::geom::Vec& from, double dt, double inRange) {
+    // A short frame's hit pass sees the end of the step alone, as ever.
+    if (!(dt > FrameTime::LONGEST_AT_60FPS)) {
+        p.sweep.reset();
+        return;
+    }
+    const double parts = std::ceil(dt * inRange / FrameTime::LONGEST_AT_60FPS);
+    const morv::geom::Vec to{from.x + (p.x - from.x) * inRange, from.y + (p.y - from.y) * inRange};
+    p.sweep = Pos::Sweep{
+        from, to, {p.x, p.y}, static_cast<std::int32_t>(std::clamp(parts, 1.0, MOST_SWEEP_PARTS))};
 }
 
 } // namespace ecs::systems

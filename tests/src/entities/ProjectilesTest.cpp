@@ -10,11 +10,13 @@
 #include "src/ecs/components/Sound.h"
 #include "src/ecs/components/Speed.h"
 #include "src/ecs/components/Sprite.h"
+#include "src/entities/Arrow.h"
 #include "src/entities/Bullet.h"
 #include "src/entities/Explosion.h"
 #include "src/entities/FlyerProjectile.h"
 #include "src/entities/TankProjectile.h"
 #include "src/shared/ParticlesData.h"
+#include "tests/src/entities/SmallLevel.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,49 @@ TEST(Projectiles, OneShotDamagesEveryEnemyItTouches) {
         EXPECT_EQ(fire > 0, kind.label == "flyer's shot");
         level.frame();
         EXPECT_EQ(left->get<Health>()->current, 100 - kind.damage);
+    }
+}
+
+// A shot hits what it passes within its range, whatever the frame's time: an
+// enemy (10 x 10) d pixels above the shot, the first frame of its flight
+// long. Beyond its range it hits nothing, in a long frame as in short ones.
+TEST(Projectiles, ShotsHitWhatTheyPassInALongFrame) {
+    for (const Kind& kind : KINDS) {
+        for (const double dt : {1.0 / 60, 0.05, 0.1, 0.25, 0.5, 1.0, 30.0}) {
+            // Its box's edge 5 pixels from the enemy's centre; a shot of
+            // range r reaches r + 5 - 1 (the shot's box is at least 1 wide).
+            for (const double d : {12.0, 30.0, kind.range - 6, kind.range + 12}) {
+                SCOPED_TRACE(kind.label + ", " + std::to_string(dt) + " s, " + std::to_string(d) +
+                             " px");
+                scenario::ScenarioEngine level;
+                auto enemy = level.enemy(100, 150 - d);
+                auto shot = level.add(kind.make(100, 150));
+                level.frame(dt);
+                for (int i = 0; i < 120; ++i) {
+                    level.frame();
+                }
+                const bool reaches = d < kind.range;
+                EXPECT_EQ(enemy->get<Health>()->current, reaches ? 100 - kind.damage : 100);
+                EXPECT_EQ(shot->engine(), nullptr);
+            }
+        }
+    }
+}
+
+// An archer's arrow, aimed across, hits the ram in its way in a long frame.
+TEST(Projectiles, ArrowsHitWhatTheyPassInALongFrame) {
+    for (const double dt : {1.0 / 60, 0.1, 0.25, 0.5}) {
+        SCOPED_TRACE(dt);
+        scenario::ScenarioEngine level;
+        auto ram = level.add(small_level::bystander(130, 100));
+        auto archer = std::make_shared<ecs::Entity>("Archer");
+        archer->add({std::make_shared<Pos>(100, 92)});
+        auto arrow = level.add(std::make_shared<entities::Arrow>(*archer, *ram));
+        arrow->add({std::make_shared<Distance>(0, 75)});
+        level.frame(dt);
+        level.frames(60);
+        EXPECT_EQ(ram->get<Health>()->current, ram->get<Health>()->max - 1);
+        EXPECT_EQ(arrow->engine(), nullptr);
     }
 }
 

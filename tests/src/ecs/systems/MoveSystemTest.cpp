@@ -121,4 +121,52 @@ TEST(MoveSystemOnTheMap, HoldsTheBodyInsideTheMap) {
     }
 }
 
+// In a frame longer than one at 60 fps the Pos keeps the step's path for the
+// hit pass, in a part for each 60-fps frame of it, cut where the range ran
+// out; a short frame keeps none, and ends the one before.
+TEST(MoveSystemSweep, LongFramesKeepTheirPath) {
+    struct Row {
+        double dt;
+        std::optional<double> range;
+        bool swept;
+        double toY;
+        std::int32_t parts;
+    };
+    // From (10, 20) up at 100 px/s.
+    const std::vector<Row> rows{
+        {1.0 / 60, std::nullopt, false, 0, 0},
+        {0.017, std::nullopt, false, 0, 0},
+        {0.1, std::nullopt, true, 10, 6},
+        {1, 50, true, -30, 30},                     // cut at its range: half of the step
+        {1e9, 50, true, -30, 30},                   // however long the frame
+        {1e9, std::nullopt, true, -1e11 + 20, 256}, // at most this many parts
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dt);
+        ecs::Engine engine;
+        install<MoveSystem>(engine);
+        const auto pos = std::make_shared<Pos>(10, 20);
+        small_engine::Components cmps = {std::make_shared<Move>(), pos,
+                                         std::make_shared<Speed>(100),
+                                         std::make_shared<Direction>(0, -1)};
+        if (row.range) {
+            cmps.push_back(std::make_shared<Distance>(0, *row.range));
+        }
+        spawn(engine, cmps);
+        engine.update(row.dt);
+        ASSERT_EQ(pos->current_sweep() != nullptr, row.swept);
+        if (row.swept) {
+            EXPECT_EQ(pos->sweep->from.y, 20);
+            EXPECT_DOUBLE_EQ(pos->sweep->to.y, row.toY);
+            EXPECT_EQ(pos->sweep->parts, row.parts);
+            // Moved by something else since, the path is over.
+            pos->x += 1;
+            EXPECT_EQ(pos->current_sweep(), nullptr);
+            pos->x -= 1;
+            engine.update(1.0 / 60);
+            EXPECT_FALSE(pos->sweep.has_value());
+        }
+    }
+}
+
 } // namespace
