@@ -1,9 +1,12 @@
 #include "tools/romtool/InfoCommand.h"
 
+#include "morv/Error.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/RomJson.h"
 #include "tools/romtool/Romtool.h"
 
+#include <exception>
+#include <new>
 #include <ostream>
 
 namespace romtool {
@@ -23,8 +26,22 @@ int runInfo(std::span<const std::string> args, std::ostream& out, std::ostream& 
     if (file == nullptr) {
         return fail(err, "usage: romtool info [--raw] FILE", EXIT_USAGE);
     }
-    const auto rom = readRom(*file, readImageFile(*file), !raw);
-    out << dumpJson(describeRom(*rom)) << '\n';
+    // Every error names the file: the reader's already do.
+    std::shared_ptr<morv::Rom> rom;
+    try {
+        rom = readRom(*file, readImageFile(*file), !raw);
+    } catch (const morv::Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw morv::Error(*file + ": out of memory reading the image");
+    } catch (const std::exception& e) {
+        throw morv::Error(*file + ": " + e.what());
+    }
+    try {
+        writeRomJson(*rom, out);
+    } catch (const std::exception& e) {
+        throw morv::Error(*file + ": " + e.what());
+    }
     return 0;
 }
 

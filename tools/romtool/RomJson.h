@@ -3,19 +3,27 @@
 // The JSON description of a Rom that `romtool info` prints: the palette as
 // "#RRGGBB" strings from index 1, then one array per asset kind, in name
 // order, with each asset's name and sizes.
+//
+// The text is nlohmann's dump of that document indented by 2, byte for
+// byte, with bytes of names that are not valid UTF-8 replaced by U+FFFD
+// (not fatal), followed by a newline. It is written to the stream piece by
+// piece, never held whole: the most it holds at a time is one name's
+// escaped text (under 1 MiB for the longest name an image holds, 65,535
+// bytes of control codes) and, for the tile maps, an index of 16 bytes per
+// tile set.
 
 #include "morv/Rom.h"
 
-#include <nlohmann/json.hpp>
-
-#include <string>
+#include <iosfwd>
 
 namespace romtool {
 
-nlohmann::ordered_json describeRom(const morv::Rom& rom);
-
-// Indented text; bytes of names that are not valid UTF-8 are replaced, not
-// fatal.
-std::string dumpJson(const nlohmann::ordered_json& json);
+// Writes the description to out and flushes it. Raises morv::Error
+// "cannot write the description: REASON" as soon as out fails (REASON the
+// system's, such as "No space left on device", where it left one), and,
+// when memory runs out, "out of memory describing KIND "NAME"" for the asset
+// it was describing (NAME quoted as the reader's errors quote chunk names).
+// What was written before the error stays written.
+void writeRomJson(const morv::Rom& rom, std::ostream& out);
 
 } // namespace romtool

@@ -2,6 +2,7 @@
 
 #include "morv/tools/Zlib.h"
 #include "tests/support/RomFixtures.h"
+#include "tests/tools/romtool/InfoImages.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,14 +11,25 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
+
+// AddressSanitizer cannot run in a capped address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
 
 using nlohmann::json;
 using test::rom::Bytes;
@@ -59,14 +71,23 @@ std::string slurp(int fd) {
     return text;
 }
 
-// Runs the romtool executable; stdout and stderr go to files, read afterwards.
-Result runProcess(std::vector<std::string> args) {
+// Where the executable's standard output goes.
+enum class Stdout {
+    FILE,     // a file, read afterwards
+    DEV_NULL, // nowhere
+    DEV_FULL, // a device that is always full: every write fails with ENOSPC
+    CLOSED,   // no descriptor 1 at all: every write fails with EBADF
+};
+
+// Runs the romtool executable, its address space capped at addressSpace
+// bytes (0: no cap); stderr goes to a file, read afterwards.
+Result runProcess(std::vector<std::string> args, Stdout where = Stdout::FILE,
+                  rlim_t addressSpace = 0) {
     const std::string outPath = tempFile("stdout", {});
     const std::string errPath = tempFile("stderr", {});
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    const char* outTarget = where == Stdout::DEV_NULL   ? "/dev/null"
+                            : where == Stdout::DEV_FULL ? "/dev/full"
+                                                        : outPath.c_str();
     std::vector<char*> argv;
     std::string program = ROMTOOL_PATH;
     argv.push_back(program.data());
@@ -74,14 +95,32 @@ Result runProcess(std::vector<std::string> args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    pid_t pid = 0;
     Result r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        if (addressSpace != 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        const int errFd = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+        dup2(errFd, 2);
+        close(errFd);
+        if (where == Stdout::CLOSED) {
+            close(1);
+        } else {
+            const int outFd = open(outTarget, O_WRONLY | O_TRUNC);
+            dup2(outFd, 1);
+            close(outFd);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     const int outFd = open(outPath.c_str(), O_RDONLY);
     const int errFd = open(errPath.c_str(), O_RDONLY);
     r.out = slurp(outFd);
@@ -180,6 +219,56 @@ TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessageAfterTheFile) {
         EXPECT_EQ(r.err, "romtool: " + file + ": " + c.err + "\n") << c.name;
         EXPECT_EQ(r.out, "") << c.name;
     }
+}
+
+// A write that fails (a full disk, a closed stdout) ends the command with
+// status 1 and the system's reason after the file, however short the text.
+TEST(RomtoolInfo, WriteFailuresEndWith1AndNameTheFile) {
+    const struct {
+        const char* image;
+        Bytes bytes;
+        bool raw;
+    } images[] = {
+        {"worked.rom", test::rom::workedExample(), true},
+        {"animations.zrom", test::rom::spriteOfLongAnimationNames(20), false},
+    };
+    for (const auto& image : images) {
+        const std::string file = tempFile(image.image, image.bytes);
+        std::vector<std::string> args = {"info", file};
+        if (image.raw) {
+            args.insert(args.begin() + 1, "--raw");
+        }
+        Result r = runProcess(args, Stdout::DEV_FULL);
+        EXPECT_EQ(r.status, 1) << image.image;
+        EXPECT_EQ(r.err,
+                  "romtool: " + file + ": cannot write the description: No space left on device\n")
+            << image.image;
+        r = runProcess(args, Stdout::CLOSED);
+        EXPECT_EQ(r.status, 1) << image.image;
+        EXPECT_EQ(r.err,
+                  "romtool: " + file + ": cannot write the description: Bad file descriptor\n")
+            << image.image;
+        r = runProcess(args, Stdout::DEV_NULL);
+        EXPECT_EQ(r.status, 0) << image.image << ": " << r.err;
+    }
+}
+
+// The image of 1,000 animations of 65,535 control bytes (about 70 KB)
+// takes the reader 254 MiB, and took romtool over 900 MB when it built the
+// whole text before writing it, so that under 512 MiB of address space it
+// ended with a bare "std::bad_alloc"; now it describes it there. Under 128
+// MiB reading it fails, with the file named.
+TEST(RomtoolInfo, RunningOutOfMemoryEndsWith1AndNamesTheFile) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    const std::string file = tempFile("animations.zrom", test::rom::spriteOfLongAnimationNames());
+    Result r = runProcess({"info", file}, Stdout::DEV_NULL, rlim_t{512} << 20);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = runProcess({"info", file}, Stdout::DEV_NULL, rlim_t{128} << 20);
+    EXPECT_EQ(r.status, 1) << "not std::terminate";
+    EXPECT_EQ(r.err, "romtool: " + file + ": out of memory reading the image\n");
 }
 
 TEST(RomtoolInfo, BadCommandLines) {
