@@ -11,7 +11,6 @@
 #include "src/shared/FrameTime.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -35,6 +34,20 @@ double within(double v, double low, double high) {
         return (low + high) * 0.5;
     }
     return v < low ? low : (v > high ? high : v);
+}
+
+// Keeps the path of a long frame's step in the Pos for the hit pass.
+void keepSweep(Pos& p, const morv::geom::Vec& from, double dt, double inRange) {
+    // A short frame's hit pass sees the end of the step alone, as ever.
+    if (!(dt > FrameTime::LONGEST_AT_60FPS)) {
+        p.sweep.reset();
+        return;
+    }
+    const double parts = std::ceil(dt * inRange / FrameTime::LONGEST_AT_60FPS);
+    // NaN (an infinite frame cut at no distance) counts as one part.
+    const double count = parts >= 1 ? std::min(parts, MoveSystem::MOST_SWEEP_PARTS) : 1;
+    const morv::geom::Vec to{from.x + (p.x - from.x) * inRange, from.y + (p.y - from.y) * inRange};
+    p.sweep = Pos::Sweep{from, to, {p.x, p.y}, static_cast<std::int32_t>(count)};
 }
 
 } // namespace
@@ -66,24 +79,12 @@ void MoveSystem::updateEntity(Entity& e, double dt) {
         distance->traveled += length;
         if (distance->max && *distance->max <= distance->traveled) {
             e.add({std::make_shared<Remove>()});
-            if (length > 0) {
-                inRange = std::clamp((*distance->max - before) / length, 0.0, 1.0);
-            }
+            const double part = (*distance->max - before) / length;
+            // NaN (infinite ranges and lengths) takes the whole step.
+            inRange = part >= 0 ? std::min(part, 1.0) : (part < 0 ? 0 : 1);
         }
     }
-    sweep(*p, from, dt, inRange);
-}
-
-void MoveSystem::sweep(Pos& p, const morv::geom::Vec& from, double dt, double inRange) {
-    // A short frame's hit pass sees the end of the step alone, as ever.
-    if (!(dt > FrameTime::LONGEST_AT_60FPS)) {
-        p.sweep.reset();
-        return;
-    }
-    const double parts = std::ceil(dt * inRange / FrameTime::LONGEST_AT_60FPS);
-    const morv::geom::Vec to{from.x + (p.x - from.x) * inRange, from.y + (p.y - from.y) * inRange};
-    p.sweep = Pos::Sweep{
-        from, to, {p.x, p.y}, static_cast<std::int32_t>(std::clamp(parts, 1.0, MOST_SWEEP_PARTS))};
+    keepSweep(*p, from, dt, inRange);
 }
 
 } // namespace ecs::systems

@@ -10,13 +10,8 @@
 #include "src/ecs/UpdateSystem.h"
 
 #include "morv/geom/Rect.h"
-#include "morv/geom/Vec.h"
 
 #include <optional>
-
-namespace ecs::components {
-class Pos;
-}
 
 namespace ecs::systems {
 
@@ -31,9 +26,6 @@ public:
 
     // A sweep's parts: one for each frame at 60 fps of its time, up to this.
     static constexpr double MOST_SWEEP_PARTS = 256;
-
-private:
-    static void sweep(components::Pos& p, const morv::geom::Vec& from, double dt, double inRange);
 };
 
 } // namespace ecs::systems

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,27 @@ TEST(MoveSystemSweep, LongFramesKeepTheirPath) {
             pos->x -= 1;
             engine.update(1.0 / 60);
             EXPECT_FALSE(pos->sweep.has_value());
+        }
+    }
+}
+
+// Absurd frames and ranges keep a sweep of defined parts, or none.
+TEST(MoveSystemSweep, AbsurdFramesAndRangesStayDefined) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double dt : {inf, nan, 1e308}) {
+        for (const double range : {50.0, inf, 0.0, nan}) {
+            ecs::Engine engine;
+            install<MoveSystem>(engine);
+            const auto pos = std::make_shared<Pos>(10, 20);
+            spawn(engine, {std::make_shared<Move>(), pos, std::make_shared<Speed>(100),
+                           std::make_shared<Direction>(0, -1),
+                           std::make_shared<Distance>(range == 0 ? 60 : 0, range)});
+            engine.update(dt);
+            if (pos->sweep) {
+                EXPECT_GE(pos->sweep->parts, 1) << dt << " " << range;
+                EXPECT_LE(pos->sweep->parts, 256) << dt << " " << range;
+            }
         }
     }
 }
