@@ -1,6 +1,7 @@
 // The maprender command itself: what it prints and the status it ends with.
 
 #include "morv/tools/Base64.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -118,8 +119,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A one-cell map on the tile set "sheet.tsj" of one tile of the picture.
-    void mapOnPicture(const std::string& png, int side) {
+    // A one-cell map on the tile set "sheet.tsj" of columns x columns tiles
+    // of 8 x 8 pixels in the picture.
+    void mapOnPicture(const std::string& png, int side, int columns = 1) {
         write(dir / "map.tmj",
               R"({"orientation": "orthogonal", "infinite": false, "width": 1, "height": 1,
                   "tilewidth": 8, "tileheight": 8,
@@ -127,7 +129,9 @@ protected:
                   "layers": [{"type": "tilelayer", "name": "ground", "width": 1, "height": 1,
                               "data": [1]}]})");
         write(dir / "sheet.tsj", R"({"image": "sheet.png", "tilewidth": 8, "tileheight": 8,
-                                     "columns": 1, "tilecount": 1, "imagewidth": )" +
+                                     "columns": )" +
+                                     std::to_string(columns) + R"(, "tilecount": )" +
+                                     std::to_string(columns * columns) + R"(, "imagewidth": )" +
                                      std::to_string(side) + R"(, "imageheight": )" +
                                      std::to_string(side) + "}");
         write(dir / "sheet.png", png);
@@ -153,12 +157,28 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
     if (ADDRESS_SANITIZER) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
-    // 8192 x 8192 pixels take 256 MiB to decode: more than the process may have.
-    mapOnPicture(pngStart(8192, 8192), 8192);
+    // A tile set of 1024 x 1024 tiles in a picture of 8192 x 8192 pixels,
+    // which takes 256 MiB to decode: more than the process may have.
+    test::pack::PackFixture sources;
+    sources.writeBlackPng("black.png", 8192, 8192);
+    mapOnPicture(slurp(sources.path("black.png")), 8192, 1024);
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
     EXPECT_EQ(r.err, "maprender: out of memory\n");
+}
+
+TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTheirMemory) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // Its header claims 256 MiB of pixels; the process may have a quarter of that.
+    mapOnPicture(pngStart(8192, 8192), 8192, 1024);
+    const Result r =
+        run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{64} << 20);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "sheet.png").string() +
+                         ": damaged PNG (read beyond end of data)\n");
 }
 
 TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheReason) {
