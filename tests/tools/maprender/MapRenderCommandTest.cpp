@@ -1,18 +1,16 @@
 // The maprender command itself: what it prints and the status it ends with.
 
 #include "morv/tools/Base64.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,49 +31,17 @@ constexpr bool ADDRESS_SANITIZER = false;
 constexpr bool ADDRESS_SANITIZER = false;
 #endif
 
-struct Result {
-    // The exit status, or -1 when the process did not exit (a signal ended it).
-    int status = -1;
-    std::string err;
-};
-
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+using Result = test::ChildResult;
+
 // Runs maprender with the arguments, its address space capped at limitBytes
-// (0: no cap); standard error goes to a file, read afterwards.
+// (0: no cap).
 Result run(std::vector<std::string> args, const fs::path& dir, rlim_t limitBytes = 0) {
-    const std::string errPath = (dir / "stderr").string();
-    std::string program = MAPRENDER_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls until exec.
-        if (limitBytes != 0) {
-            const rlimit limit{limitBytes, limitBytes};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = open("/dev/null", O_WRONLY);
-        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
-            _exit(127);
-        }
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    Result r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        r.status = WEXITSTATUS(status);
-    }
-    r.err = slurp(errPath);
-    return r;
+    return test::runChild(MAPRENDER_PATH, std::move(args), dir / "stderr", {limitBytes});
 }
 
 void write(const fs::path& file, const std::string& text) {
