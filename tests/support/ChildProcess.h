@@ -10,6 +10,20 @@
 
 namespace test {
 
+// Whether a child's address space may be capped: AddressSanitizer cannot run
+// in a capped one, so the tests that cap it skip themselves in its builds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ADDRESS_SPACE_CAPS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool ADDRESS_SPACE_CAPS = false;
+#else
+inline constexpr bool ADDRESS_SPACE_CAPS = true;
+#endif
+#else
+inline constexpr bool ADDRESS_SPACE_CAPS = true;
+#endif
+
 struct ChildLimits {
     // Its address space, in bytes; 0 for none.
     rlim_t addressSpace = 0;

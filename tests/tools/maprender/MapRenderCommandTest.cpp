@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// AddressSanitizer cannot run in a capped address space.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ADDRESS_SANITIZER = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ADDRESS_SANITIZER = true;
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
-
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -120,7 +107,7 @@ TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
 }
 
 TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
     // A tile set of 1024 x 1024 tiles in a picture of 8192 x 8192 pixels,
@@ -135,7 +122,7 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
 }
 
 TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTheirMemory) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
     // Its header claims 256 MiB of pixels; the process may have a quarter of that.
@@ -165,7 +152,7 @@ TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheRea
 }
 
 TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
     // 512 x 512 empty cells: a picture of 4096 x 4096 pixels, 64 MiB.

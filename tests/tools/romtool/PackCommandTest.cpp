@@ -3,6 +3,7 @@
 #include "morv/Sprite.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
@@ -196,6 +197,24 @@ TEST_F(PackCommandTest, MessagesEscapeWhatTheManifestAndItsSourcesWrite) {
         EXPECT_EQ(r.err, "romtool: " + dir + "/cart\\x1b]2;t\\x07.json: " + c.message + "\n");
         EXPECT_EQ(r.err.find_first_of("\x07\x1b"), std::string::npos) << r.err;
     }
+}
+
+// A picture within every limit that the process has no room for is an error
+// naming the manifest, the chunk and the file, not the allocator's word.
+TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // 64 MiB of tiles, within the image; decoded, 256 MiB of RGBA.
+    fixture.writeBlackPng("tiles.png", 8192, 8191);
+    const std::string m = manifest(R"(, {"kind": "tileset", "name": "tiles", "file": "tiles.png",
+                                         "tileWidth": 1, "tileHeight": 1})");
+    const test::ChildResult r = test::runChild(ROMTOOL_PATH, {"pack", m, out()},
+                                               fixture.path("stderr"), {rlim_t{192} << 20});
+    EXPECT_EQ(r.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(r.err, "romtool: " + m + ": tileset \"tiles\": " +
+                         fixture.path("tiles.png").string() + ": out of memory\n");
+    EXPECT_FALSE(std::filesystem::exists(out()));
 }
 
 TEST_F(PackCommandTest, CommandLineErrors) {
