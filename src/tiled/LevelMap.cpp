@@ -6,6 +6,7 @@
 #include "morv/Trace.h"
 #include "morv/tools/Base64.h"
 #include "morv/tools/JsonNesting.h"
+#include "morv/tools/Printable.h"
 #include "src/tiled/RecordReader.h"
 #include "src/tiled/Tiled.h"
 
@@ -35,7 +36,7 @@ std::string number(double v) {
 }
 
 std::string layerWhere(const std::string& name) {
-    return "layer \"" + RecordReader::printable(name) + "\": ";
+    return "layer \"" + morv::tools::printable(name) + "\": ";
 }
 
 // A gate waiting for every tile layer to be read, so that its cells can be
@@ -196,7 +197,7 @@ private:
         } else {
             // Skipped before its other keys are read: the level takes nothing from it.
             morv::trace(UNKNOWN_OBJECT_SOURCE, UNKNOWN_OBJECT_LINE,
-                        "Unknown object: " + RecordReader::printable(type));
+                        "Unknown object: " + morv::tools::printable(type));
             return;
         }
         object.x = r.real(o, "x");
@@ -241,7 +242,7 @@ private:
                                           number(gate.ty) + ")";
                 for (const auto& layer : _layers) {
                     if (!inside(layer->hTiles(), layer->vTiles())) {
-                        r.fail(cells + " leave layer \"" + RecordReader::printable(*layer->name) +
+                        r.fail(cells + " leave layer \"" + morv::tools::printable(*layer->name) +
                                "\" of " + std::to_string(layer->hTiles()) + " x " +
                                std::to_string(layer->vTiles()) + " tiles");
                     }

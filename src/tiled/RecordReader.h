@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 class RecordReader {
 public:
@@ -31,11 +30,6 @@ public:
     const nlohmann::json& list(const nlohmann::json& record, const char* key) const;
     // The record's "properties", null when it has none; a list of records otherwise.
     const nlohmann::json& properties(const nlohmann::json& record) const;
-
-    // Text from the file as it may be shown on a terminal: its control
-    // characters (C0, DEL and C1) and backslashes escaped as in C, so that a
-    // file cannot slip escape sequences into a trace line or an error.
-    static std::string printable(std::string_view text);
 
 private:
     const std::string& _source;

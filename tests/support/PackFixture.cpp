@@ -52,7 +52,12 @@ void PackFixture::writeFilledPng(std::string_view name, int width, int height, R
     writePng(name, width, height, std::vector<Rgba>(static_cast<size_t>(width * height), colour));
 }
 
-void PackFixture::writeBlackPng(std::string_view name, int width, int height) const {
+namespace {
+
+// A PNG file of those chunks: the header of a non-interlaced picture of that
+// colour type, then `idat` as its one data chunk.
+std::vector<uint8_t> pngFile(int width, int height, uint8_t colourType,
+                             const std::vector<uint8_t>& idat) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto be32 = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -73,13 +78,25 @@ void PackFixture::writeBlackPng(std::string_view name, int width, int height) co
             header.push_back(static_cast<uint8_t>(side >> shift));
         }
     }
-    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, no interlace
+    header.insert(header.end(), {8, colourType, 0, 0, 0}); // 8 bits, no interlace
     chunk("IHDR", header);
-    // Each row is the filter byte 0 and its pixels, all 0.
-    chunk("IDAT", test::rom::deflatedWithZeros({}, static_cast<size_t>(width + 1) *
-                                                       static_cast<size_t>(height)));
+    chunk("IDAT", idat);
     chunk("IEND", {});
-    writeBytes(name, png);
+    return png;
+}
+
+} // namespace
+
+void PackFixture::writeBlackPng(std::string_view name, int width, int height) const {
+    // 8-bit grey; each row is the filter byte 0 and its pixels, all 0.
+    writeBytes(name, pngFile(width, height, 0,
+                             test::rom::deflatedWithZeros({}, static_cast<size_t>(width + 1) *
+                                                                  static_cast<size_t>(height))));
+}
+
+void PackFixture::writeTruncatedPng(std::string_view name, int width, int height) const {
+    // RGBA, with the pixels of a few bytes of the first row.
+    writeBytes(name, pngFile(width, height, 6, test::rom::deflatedWithZeros({}, 10)));
 }
 
 void PackFixture::writePalette() const {

@@ -35,6 +35,9 @@ public:
     // A black picture of 8-bit grey, however large, written without holding
     // its pixels.
     void writeBlackPng(std::string_view name, int width, int height) const;
+    // A PNG whose header claims width x height pixels and whose data holds a
+    // few bytes of them: a file of less than 100 bytes.
+    void writeTruncatedPng(std::string_view name, int width, int height) const;
 
     // head, then zeros up to size bytes, which are not written: the file
     // takes no room for them where the file system keeps sparse files.

@@ -107,6 +107,29 @@ std::shared_ptr<morv::Tileset> tilesetOf(const TileSheet& sheet) {
                                            std::make_shared<morv::Tileset::Bytes>(size));
 }
 
+// Raises the error of a picture of width x height pixels when it is larger
+// than a picture may be.
+void requirePicture(const TiledMap& map, int64_t width, int64_t height) {
+    if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
+        throw morv::Error(map.file.string() + ": a picture of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels is too large");
+    }
+}
+
+// The picture's size as the map's layers give it, before the level's reader
+// builds their cells (gigabytes for a layer 65536 cells wide). Every tile
+// layer counts, an earlier one of a name the level replaces by a later one
+// too, since the reader builds it all the same.
+void requirePictureOfLayers(const TiledMap& map, const TileSheet& sheet) {
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const TiledMap::TileLayer& layer : map.tileLayers) {
+        width = std::max(width, layer.width * sheet.tileWidth());
+        height = std::max(height, layer.height * sheet.tileHeight());
+    }
+    requirePicture(map, width, height);
+}
+
 } // namespace
 
 TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::path& mapFile) {
@@ -119,6 +142,7 @@ TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::pat
 
 Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
                           const RenderOptions& options) {
+    requirePictureOfLayers(map, sheet);
     const LevelMap level = LevelMap::parseFile(map.file, map.bytes, tilesetOf(sheet));
     if (level.named_tilemaps.empty()) {
         throw morv::Error(map.file.string() + ": no tile layer to draw");
@@ -133,10 +157,7 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
         width = std::max<int64_t>(width, layer->pixelWidth());
         height = std::max<int64_t>(height, layer->pixelHeight());
     }
-    if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
-        throw morv::Error(map.file.string() + ": a picture of " + std::to_string(width) + " x " +
-                          std::to_string(height) + " pixels is too large");
-    }
+    requirePicture(map, width, height);
     Picture picture(static_cast<int>(width), static_cast<int>(height), BACKGROUND);
     for (const auto& layer : level.tilemaps) {
         drawLayer(picture, *layer, sheet, false);

@@ -47,16 +47,21 @@ TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& t
     const int tileHeight = whole(root, "tileheight", 1, 255, where);
     const int columns = whole(root, "columns", 1, romtool::PngImage::MAX_SIDE, where);
     const int tileCount = whole(root, "tilecount", 1, INT32_MAX, where);
-    romtool::PngImage image =
-        romtool::PngImage::read(tsj.parent_path() / root["image"].get<std::string>());
+    const std::filesystem::path imageFile = tsj.parent_path() / root["image"].get<std::string>();
+    const std::vector<uint8_t> png = romtool::FileBytes::read(imageFile);
+    // The tiles must fit the picture its header gives; only their part of it is decoded.
+    const romtool::PngImage::Size size = romtool::PngImage::size(png, imageFile);
     const int64_t rows = (static_cast<int64_t>(tileCount) + columns - 1) / columns;
-    if (static_cast<int64_t>(columns) * tileWidth > image.width() ||
-        rows * tileHeight > image.height()) {
+    const int64_t tilesWidth = static_cast<int64_t>(columns) * tileWidth;
+    const int64_t tilesHeight = rows * tileHeight;
+    if (tilesWidth > size.width || tilesHeight > size.height) {
         throw morv::Error(where + ": " + std::to_string(tileCount) + " tiles in " +
                           std::to_string(columns) + " columns do not fit its picture of " +
-                          std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                          std::to_string(size.width) + " x " + std::to_string(size.height) +
                           " pixels");
     }
+    romtool::PngImage image = romtool::PngImage::decode(
+        png, imageFile, {static_cast<int>(tilesWidth), static_cast<int>(tilesHeight)});
     return TileSheet(std::move(image), tileWidth, tileHeight, columns, tileCount);
 }
 

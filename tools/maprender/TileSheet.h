@@ -2,7 +2,9 @@
 
 // A Tiled tile set (.tsj) with its picture: the tiles a map's gids point at,
 // as RGBA pixels. Tile n lies at column n % columns, row n / columns of the
-// picture, which is read relative to the .tsj file.
+// picture, which is read relative to the .tsj file. The tiles must fit the
+// picture its header gives, checked before it is decoded, and only the part
+// of it that they cover is kept.
 
 #include "tools/pack/PngImage.h"
 

@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/tools/JsonNesting.h"
+#include "src/tiled/LevelMap.h"
 #include "src/tiled/Tiled.h"
 #include "tools/pack/FileBytes.h"
 
@@ -45,6 +46,31 @@ TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& fil
                 throw morv::Error(where + ": a tile set's \"source\" must be a text");
             }
             map.tilesets.push_back(named ? source->get<std::string>() : std::string());
+        }
+    }
+    const auto layers = root.find("layers");
+    if (layers != root.end() && layers->is_array()) {
+        for (const nlohmann::json& layer : *layers) {
+            // Looked up in place: a layer's values may be as large as the file.
+            const auto field = [&](const char* key) -> const nlohmann::json* {
+                const auto it = layer.find(key);
+                return it == layer.end() ? nullptr : &*it;
+            };
+            const auto side = [&](const char* key) -> int64_t {
+                const nlohmann::json* v = field(key);
+                return v != nullptr && v->is_number_integer() ? v->get<int64_t>() : 0;
+            };
+            const nlohmann::json* type = field("type");
+            const nlohmann::json* name = field("name");
+            const int64_t width = side("width");
+            const int64_t height = side("height");
+            // Anything else about a layer is for the level's reader to refuse.
+            if (type == nullptr || *type != "tilelayer" || name == nullptr || !name->is_string() ||
+                width < 1 || width > LevelMap::MAX_SIDE || height < 1 ||
+                height > LevelMap::MAX_SIDE) {
+                continue;
+            }
+            map.tileLayers.push_back({width, height});
         }
     }
     return map;

@@ -25,6 +25,16 @@ public:
     // Each tile set's "source" as written, relative to the map's folder; empty
     // for a tile set embedded in the map.
     std::vector<std::string> tilesets;
+
+    // A tile layer's size in cells, as the file gives it.
+    struct TileLayer {
+        int64_t width;
+        int64_t height;
+    };
+    // The tile layers of the file with a name and sides the level's reader
+    // takes, in file order: the picture's size is known from them before any
+    // cell is read.
+    std::vector<TileLayer> tileLayers;
 };
 
 } // namespace maprender

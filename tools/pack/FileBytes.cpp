@@ -1,6 +1,7 @@
 #include "tools/pack/FileBytes.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +20,11 @@ std::string reason() {
     return std::strerror(errno);
 }
 
+// A path as errors name it.
+std::string shown(const std::filesystem::path& file) {
+    return morv::tools::printable(file.string());
+}
+
 struct Opened {
     std::ifstream in; // at its end
     std::streamoff size;
@@ -27,16 +33,16 @@ struct Opened {
 Opened open(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        throw morv::Error("cannot read " + file.string() + ": it is a directory");
+        throw morv::Error("cannot read " + shown(file) + ": it is a directory");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw morv::Error("cannot read " + file.string() + ": " + reason());
+        throw morv::Error("cannot read " + shown(file) + ": " + reason());
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) {
-        throw morv::Error("cannot read " + file.string());
+        throw morv::Error("cannot read " + shown(file));
     }
     return {std::move(in), size};
 }
@@ -46,12 +52,12 @@ Opened open(const std::filesystem::path& file) {
 std::vector<uint8_t> FileBytes::read(const std::filesystem::path& file) {
     auto [in, size] = open(file);
     if (size > std::numeric_limits<int32_t>::max()) {
-        throw morv::Error(file.string() + " is too large for a cartridge chunk");
+        throw morv::Error(shown(file) + " is too large for a cartridge chunk");
     }
     in.seekg(0, std::ios::beg);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        throw morv::Error("cannot read " + file.string() + ": " + reason());
+        throw morv::Error("cannot read " + shown(file) + ": " + reason());
     }
     return bytes;
 }
@@ -66,7 +72,7 @@ void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<con
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw morv::Error("cannot write " + temporary.string() + ": " + reason());
+            throw morv::Error("cannot write " + shown(temporary) + ": " + reason());
         }
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
@@ -74,7 +80,7 @@ void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<con
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            throw morv::Error("cannot write " + temporary.string() + ": " + reason());
+            throw morv::Error("cannot write " + shown(temporary) + ": " + reason());
         }
     }
     std::error_code ec;
@@ -82,7 +88,7 @@ void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<con
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw morv::Error("cannot write " + file.string() + ": " + ec.message());
+        throw morv::Error("cannot write " + shown(file) + ": " + ec.message());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/pack/IndexedImage.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/pack/Hex.h"
 
 #include <string>
@@ -15,8 +16,8 @@ IndexedImage IndexedImage::of(const PngImage& png, const PaletteFile& palette,
         for (int x = 0; x < png.width(); ++x) {
             const PngImage::Rgba p = png.pixel(x, y);
             const auto where = [&] {
-                return file.string() + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ")";
+                return morv::tools::printable(file.string()) + ": pixel (" + std::to_string(x) +
+                       ", " + std::to_string(y) + ")";
             };
             if (p.a == 0) {
                 pixels.push_back(0);

@@ -1,6 +1,8 @@
 #include "tools/pack/Manifest.h"
 
 #include "morv/Error.h"
+#include "morv/tools/JsonNesting.h"
+#include "morv/tools/Printable.h"
 #include "tools/pack/FileBytes.h"
 
 #include <nlohmann/json.hpp>
@@ -100,7 +102,7 @@ std::string_view kindName(ChunkKind kind) {
 }
 
 std::string ManifestEntry::label() const {
-    return std::string(kindName(kind)) + " \"" + name + "\"";
+    return std::string(kindName(kind)) + " \"" + morv::tools::printable(name) + "\"";
 }
 
 Manifest Manifest::read(const std::filesystem::path& file) {
@@ -109,12 +111,18 @@ Manifest Manifest::read(const std::filesystem::path& file) {
 }
 
 Manifest Manifest::parse(std::string_view text, const std::filesystem::path& file) {
-    const std::string where = file.string();
+    const std::string where = morv::tools::printable(file.string());
+    try {
+        morv::tools::JsonNesting::check(text, MAX_NESTING);
+    } catch (const morv::Error& e) {
+        throw morv::Error(where + ": " + e.what());
+    }
     json root;
     try {
         root = json::parse(text);
     } catch (const json::exception& e) {
-        throw morv::Error(where + ": not valid JSON (" + e.what() + ")");
+        // The library quotes what it read last, as it was.
+        throw morv::Error(where + ": not valid JSON (" + morv::tools::printable(e.what()) + ")");
     }
     if (!root.is_object() || !root.contains("chunks") || !root["chunks"].is_array() ||
         root.size() != 1) {
@@ -122,6 +130,7 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
     }
     const std::filesystem::path folder = file.parent_path();
     Manifest manifest;
+    manifest.file = file;
     size_t number = 0;
     for (const json& entry : root["chunks"]) {
         ++number;
@@ -140,7 +149,7 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
             }
         }
         if (keys == nullptr) {
-            throw morv::Error(at + ": unknown kind \"" + kind +
+            throw morv::Error(at + ": unknown kind \"" + morv::tools::printable(kind) +
                               "\" (palette, tileset, sprite, font, data or audio)");
         }
         if (!entry.contains("name") || !entry["name"].is_string()) {
@@ -156,7 +165,7 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
         for (const auto& [key, value] : entry.items()) {
             if (key != "kind" && key != "name" && !keys->required.contains(key) &&
                 !keys->optional.contains(key)) {
-                r.fail("unknown key \"" + key + "\"");
+                r.fail("unknown key \"" + morv::tools::printable(key) + "\"");
             }
         }
         for (std::string_view key : keys->required) {

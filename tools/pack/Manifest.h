@@ -17,6 +17,8 @@
 // A sprite may give "duration", its frame's time in milliseconds (default 100).
 // A font's "characters" is a text or a list of texts (one per sheet row) that
 // are joined. Keys that a kind does not know are errors, so a typo is caught.
+// Errors name the manifest and the chunk, with the names, kinds, keys and
+// paths written in it escaped (morv/tools/Printable.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -49,16 +51,23 @@ struct ManifestEntry {
     int spacing = 0;
     std::string characters; // UTF-8
 
-    // How errors name the chunk, e.g. font "russian".
+    // How errors name the chunk, e.g. font "russian", its name escaped.
     std::string label() const;
 };
 
 class Manifest {
 public:
     static Manifest read(const std::filesystem::path& file);
+    // Text nested deeper than MAX_NESTING is refused before it is parsed.
     static Manifest parse(std::string_view json, const std::filesystem::path& file);
 
+    // The manifest as it was named; errors about it name it so.
+    std::filesystem::path file;
     std::vector<ManifestEntry> chunks;
+
+    // Far deeper than a manifest nests (a font's list of characters in its
+    // chunk in the list of chunks), as for every JSON file read from outside.
+    static constexpr size_t MAX_NESTING = 64;
 };
 
 std::string_view kindName(ChunkKind kind);

@@ -7,9 +7,10 @@
 #include "morv/rom/AudioChunk.h"
 #include "morv/rom/FontChunk.h"
 #include "morv/rom/PaletteChunk.h"
-#include "morv/rom/RomFlash.h"
+#include "morv/rom/RomLimits.h"
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilesetChunk.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Utf16.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Hex.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -34,6 +36,11 @@ std::shared_ptr<Bytes> shared(Bytes bytes) {
     return std::make_shared<Bytes>(std::move(bytes));
 }
 
+// A source file as errors name it.
+std::string shown(const std::filesystem::path& file) {
+    return morv::tools::printable(file.string());
+}
+
 struct Size {
     int width;
     int height;
@@ -41,29 +48,33 @@ struct Size {
 
 class Build {
 public:
-    explicit Build(bool compressed) : _compressed(compressed) {}
-
     // The entry's chunk, refused as soon as it is known to take the image
     // past the reader's limit on its size.
     RomChunk add(const ManifestEntry& entry) {
         RomChunk built = chunk(entry);
-        grow(built.storedSize());
+        const int64_t bytes = built.storedSize();
+        requireRoom(bytes, (entry.file.empty() ? "" : shown(entry.file) + ": ") + "the chunk");
+        _imageBytes += bytes;
         return built;
     }
 
 private:
-    void grow(int64_t bytes) {
-        requireRoom(bytes);
-        _imageBytes += bytes;
-    }
-
-    // The image's limit, for a chunk of that many bytes in all.
-    void requireRoom(int64_t bytes) const {
-        morv::rom::RomFlash::requireImageSize(_imageBytes + bytes, _compressed);
+    // Raises "<what> would take the image to <n> bytes, past the <limit> bytes
+    // an image may hold" for a chunk of that many bytes in all that would.
+    // The limit is on the image once unwrapped, whichever form it is stored in.
+    void requireRoom(int64_t bytes, const std::string& what) const {
+        const int64_t total = _imageBytes + bytes;
+        if (total > morv::rom::RomLimits::MAX_IMAGE_BYTES) {
+            throw morv::Error(
+                what + " would take the image to " + std::to_string(total) + " bytes, past the " +
+                std::to_string(morv::rom::RomLimits::MAX_IMAGE_BYTES) + " bytes an image may hold");
+        }
     }
     // The same for the entry's chunk with a payload of that many bytes.
-    void requireRoom(const ManifestEntry& entry, int64_t payloadBytes) const {
-        requireRoom(RomChunk::storedSize(entry.name.size(), static_cast<size_t>(payloadBytes)));
+    void requireRoom(const ManifestEntry& entry, int64_t payloadBytes,
+                     const std::string& what) const {
+        requireRoom(RomChunk::storedSize(entry.name.size(), static_cast<size_t>(payloadBytes)),
+                    shown(entry.file) + ": " + what);
     }
 
     RomChunk chunk(const ManifestEntry& entry) {
@@ -84,7 +95,8 @@ private:
         }
         // The file's bytes are the payload: one too large for the image is
         // refused unread.
-        requireRoom(entry, FileBytes::size(entry.file));
+        const int64_t fileBytes = FileBytes::size(entry.file);
+        requireRoom(entry, fileBytes, "its " + std::to_string(fileBytes) + " bytes");
         return RomChunk(RomChunk::DATA, entry.name, shared(FileBytes::read(entry.file)));
     }
 
@@ -98,12 +110,15 @@ private:
     }
 
     RomChunk sprite(const ManifestEntry& entry) {
-        const IndexedImage image = IndexedImage::read(entry.file, *_palette);
-        if (image.width() > 255 || image.height() > 255) {
-            throw morv::Error(entry.file.string() + ": " + std::to_string(image.width()) + " x " +
-                              std::to_string(image.height()) +
+        const Bytes file = FileBytes::read(entry.file);
+        const PngImage::Size size = PngImage::size(file, entry.file);
+        if (size.width > 255 || size.height > 255) {
+            throw morv::Error(shown(entry.file) + ": " + std::to_string(size.width) + " x " +
+                              std::to_string(size.height) +
                               " pixels; a sprite is at most 255 x 255");
         }
+        const IndexedImage image =
+            IndexedImage::of(PngImage::decode(file, entry.file), *_palette, entry.file);
         _sprites[entry.name] = {image.width(), image.height()};
         const morv::Sprite sprite(entry.name, image.width(), image.height(), 0, 0,
                                   {morv::SpriteFrame(image.pixels(), entry.duration)});
@@ -114,7 +129,7 @@ private:
         const std::string sheetName = "font:" + entry.name;
         const auto sheet = _sprites.find(sheetName);
         if (sheet == _sprites.end()) {
-            throw morv::Error("its glyph sheet, the sprite \"" + sheetName +
+            throw morv::Error("its glyph sheet, the sprite \"" + morv::tools::printable(sheetName) +
                               "\", must come before it");
         }
         const Size s = sheet->second;
@@ -147,18 +162,20 @@ private:
     RomChunk tileset(const ManifestEntry& entry) {
         const Bytes file = FileBytes::read(entry.file);
         // The pixels go into the image one for one: a picture too large for
-        // it is refused before it is decoded.
+        // it, or not cut into whole tiles, is refused before it is decoded.
         const PngImage::Size size = PngImage::size(file, entry.file);
         const auto pixels = static_cast<int64_t>(size.width) * size.height;
-        requireRoom(entry, TILESET_HEADER_BYTES + pixels);
-        const IndexedImage image =
-            IndexedImage::of(PngImage::decode(file, entry.file), *_palette, entry.file);
-        if (image.width() % entry.tileWidth != 0 || image.height() % entry.tileHeight != 0) {
+        requireRoom(entry, TILESET_HEADER_BYTES + pixels,
+                    "its " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                        " pixels");
+        if (size.width % entry.tileWidth != 0 || size.height % entry.tileHeight != 0) {
             throw morv::Error(
-                entry.file.string() + ": " + std::to_string(image.width()) + " x " +
-                std::to_string(image.height()) + " pixels is not a whole number of tiles of " +
+                shown(entry.file) + ": " + std::to_string(size.width) + " x " +
+                std::to_string(size.height) + " pixels is not a whole number of tiles of " +
                 std::to_string(entry.tileWidth) + " x " + std::to_string(entry.tileHeight));
         }
+        const IndexedImage image =
+            IndexedImage::of(PngImage::decode(file, entry.file), *_palette, entry.file);
         const int columns = image.width() / entry.tileWidth;
         const int rows = image.height() / entry.tileHeight;
         std::vector<uint8_t> tiles;
@@ -178,8 +195,9 @@ private:
         // The samples go into the image one for one; a file with room for
         // more than the image can hold is refused unread.
         const int64_t fileBytes = FileBytes::size(entry.file);
-        requireRoom(entry, AUDIO_HEADER_BYTES +
-                               std::max<int64_t>(0, fileBytes - WavFile::MIN_HEADER_BYTES));
+        requireRoom(
+            entry, AUDIO_HEADER_BYTES + std::max<int64_t>(0, fileBytes - WavFile::MIN_HEADER_BYTES),
+            "the samples its " + std::to_string(fileBytes) + " bytes can hold");
         const WavFile wav = WavFile::read(entry.file);
         const morv::audio::AudioData data(wav.channels(), wav.rate(), wav.bitsPerSample(),
                                           shared(wav.samples()));
@@ -191,7 +209,6 @@ private:
     // Channels, rate, sample width, byte count.
     static constexpr int64_t AUDIO_HEADER_BYTES = 10;
 
-    bool _compressed;
     int64_t _imageBytes = 4; // the magic
     std::optional<PaletteFile> _palette;
     std::map<std::string, Size> _sprites;
@@ -199,21 +216,28 @@ private:
 
 } // namespace
 
-std::vector<RomChunk> Packer::pack(const Manifest& manifest, bool compressed) {
+std::vector<RomChunk> Packer::pack(const Manifest& manifest) {
+    const std::string where =
+        manifest.file.empty() ? "" : morv::tools::printable(manifest.file.string()) + ": ";
     if (manifest.chunks.empty() || manifest.chunks.front().kind != ChunkKind::PALETTE) {
-        throw morv::Error("the manifest's first chunk must be the palette");
+        throw morv::Error(where + "the manifest's first chunk must be the palette");
     }
-    Build build(compressed);
+    Build build;
     std::set<std::pair<ChunkKind, std::string>> names;
     std::vector<RomChunk> chunks;
     for (const ManifestEntry& entry : manifest.chunks) {
         if (!names.insert({entry.kind, entry.name}).second) {
-            throw morv::Error(entry.label() + ": a second chunk of that kind and name");
+            throw morv::Error(where + entry.label() + ": a second chunk of that kind and name");
         }
         try {
             chunks.push_back(build.add(entry));
         } catch (const morv::Error& e) {
-            throw morv::Error(entry.label() + ": " + e.what());
+            throw morv::Error(where + entry.label() + ": " + e.what());
+        } catch (const std::bad_alloc&) {
+            // A picture or sound within every limit that this process has no room for.
+            throw morv::Error(where + entry.label() + ": " +
+                              (entry.file.empty() ? "" : shown(entry.file) + ": ") +
+                              "out of memory");
         }
     }
     return chunks;

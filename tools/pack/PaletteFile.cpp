@@ -1,6 +1,7 @@
 #include "tools/pack/PaletteFile.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Hex.h"
 
@@ -45,7 +46,8 @@ PaletteFile PaletteFile::parse(std::string_view text, const std::filesystem::pat
         start = end + 1;
         ++lineNumber;
         const auto fail = [&](const std::string& what) {
-            return morv::Error(file.string() + ":" + std::to_string(lineNumber) + ": " + what);
+            return morv::Error(morv::tools::printable(file.string()) + ":" +
+                               std::to_string(lineNumber) + ": " + what);
         };
         if (!header) {
             if (line.empty()) {
@@ -88,10 +90,11 @@ PaletteFile PaletteFile::parse(std::string_view text, const std::filesystem::pat
         palette._index.emplace(colour, static_cast<int>(palette._colours.size()));
     }
     if (!header) {
-        throw morv::Error(file.string() + ": not a GIMP palette (the file is empty)");
+        throw morv::Error(morv::tools::printable(file.string()) +
+                          ": not a GIMP palette (the file is empty)");
     }
     if (palette._colours.empty()) {
-        throw morv::Error(file.string() + ": the palette has no colours");
+        throw morv::Error(morv::tools::printable(file.string()) + ": the palette has no colours");
     }
     return palette;
 }

@@ -1,6 +1,7 @@
 #include "tools/pack/WavFile.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/pack/FileBytes.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ WavFile WavFile::read(const std::filesystem::path& file) {
 
 WavFile WavFile::parse(std::span<const uint8_t> bytes, const std::filesystem::path& file) {
     const auto fail = [&](const std::string& what) {
-        return morv::Error(file.string() + ": " + what);
+        return morv::Error(morv::tools::printable(file.string()) + ": " + what);
     };
     if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) {
         throw fail("not a RIFF WAVE file");
@@ -72,9 +73,10 @@ WavFile WavFile::parse(std::span<const uint8_t> bytes, const std::filesystem::pa
         const uint32_t size = u32(bytes, at + 4);
         const size_t body = at + 8;
         if (size > bytes.size() - body) {
-            throw fail(std::string("the \"") +
-                       std::string(bytes.begin() + at, bytes.begin() + at + 4) +
-                       "\" chunk is cut short");
+            throw fail(
+                "the \"" +
+                morv::tools::printable(std::string(bytes.begin() + at, bytes.begin() + at + 4)) +
+                "\" chunk is cut short");
         }
         if (tagIs(bytes, at, "fmt ")) {
             if (size < 16) {

@@ -2,6 +2,7 @@
 
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomWriter.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Zlib.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
@@ -34,7 +35,7 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     if (files.size() != 2) {
         return fail(err, USAGE, EXIT_USAGE);
     }
-    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]), !raw);
+    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]));
     morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
     for (size_t i = 1; i < chunks.size(); ++i) {
         writer.add(chunks[i]);
@@ -43,7 +44,7 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     // Whatever else the reader refuses (its limits on counts and on what an
     // image decodes to) is refused here with its message after the
     // manifest's path, not written.
-    readRom(files[0], image, false);
+    readRom(morv::tools::printable(files[0]), image, false);
     FileBytes::writeAtomically(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }

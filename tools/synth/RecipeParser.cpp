@@ -1,11 +1,13 @@
 // Reads the JSON form of a recipe. Every field is checked against its range and
 // unknown fields are refused, so a typing slip in a recipe is an error, not a
-// silently different sound.
+// silently different sound. What an error quotes of the recipe has its
+// control characters escaped, so that it cannot reach a terminal as such.
 
 #include "tools/synth/Recipe.h"
 
 #include "morv/Error.h"
 #include "morv/tools/JsonNesting.h"
+#include "morv/tools/Printable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,19 @@ std::string show(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+// A value of the recipe as a message quotes it: a text escaped as outside
+// text is, anything else as JSON of plain ASCII.
+std::string shown(const json& value) {
+    if (value.is_string()) {
+        // Built by appending: GCC 12 warns falsely on "literal" + std::string.
+        std::string text = "\"";
+        text += morv::tools::printable(value.get_ref<const std::string&>());
+        text += '"';
+        return text;
+    }
+    return value.dump(-1, ' ', true);
 }
 
 [[noreturn]] void fail(const std::string& path, const std::string& message) {
@@ -81,7 +96,7 @@ public:
     void finish() const {
         for (const auto& item : object_.items()) {
             if (!seen_.count(item.key())) {
-                fail(pathOf(item.key()), "unknown field");
+                fail(pathOf(morv::tools::printable(item.key())), "unknown field");
             }
         }
     }
@@ -104,7 +119,7 @@ Wave parseWave(const json& value, const std::string& path) {
             }
         }
     }
-    fail(path, "unknown wave " + value.dump() + " (sine, square, triangle, saw, noise, brown)");
+    fail(path, "unknown wave " + shown(value) + " (sine, square, triangle, saw, noise, brown)");
 }
 
 Glide parseGlide(const json& value, const std::string& path) {
@@ -117,7 +132,7 @@ Glide parseGlide(const json& value, const std::string& path) {
     if (value == "step") {
         return Glide::Step;
     }
-    fail(path, "unknown glide " + value.dump() + " (linear, exp, step)");
+    fail(path, "unknown glide " + shown(value) + " (linear, exp, step)");
 }
 
 // A number (constant) or an array of [time, value] pairs with times that never
@@ -219,11 +234,13 @@ Recipe parseRecipe(std::string_view text) {
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        // nlohmann's message starts with its own exception id in brackets.
+        // nlohmann's message starts with its own exception id in brackets,
+        // and quotes what it read last as it was.
         std::string detail = e.what();
         size_t close = detail.find("] ");
-        fail("",
-             "invalid JSON: " + (close == std::string::npos ? detail : detail.substr(close + 2)));
+        fail("", "invalid JSON: " + morv::tools::printable(close == std::string::npos
+                                                               ? detail
+                                                               : detail.substr(close + 2)));
     }
     if (!root.is_object()) {
         fail("", "a recipe must be a JSON object");

@@ -45,6 +45,8 @@
 //   from the layer's start, never decreasing; the value holds before the first
 //   point and after the last. Cut-off curves always glide exponentially.
 
+#include "morv/tools/Printable.h"
+#include "tools/pack/FileBytes.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -67,16 +69,6 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
 std::string defaultOutput(const std::string& recipe) {
     const std::string ext = ".json";
     if (recipe.size() > ext.size() && recipe.ends_with(ext)) {
@@ -96,9 +88,11 @@ int main(int argc, char** argv) {
     const std::string outPath = argc == 3 ? argv[2] : defaultOutput(recipePath);
     try {
         auto recipe = tools::synth::parseRecipe(readFile(recipePath));
-        writeFile(outPath, tools::synth::renderWav(recipe));
+        // Through a temporary file beside it: a failed write leaves the
+        // previous sound as it was.
+        romtool::FileBytes::writeAtomically(outPath, tools::synth::renderWav(recipe));
     } catch (const std::exception& e) {
-        std::cerr << "synth: " << recipePath << ": " << e.what() << "\n";
+        std::cerr << "synth: " << morv::tools::printable(recipePath) << ": " << e.what() << "\n";
         return 1;
     }
     return 0;

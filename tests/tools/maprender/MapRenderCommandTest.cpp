@@ -1,17 +1,16 @@
 // The maprender command itself: what it prints and the status it ends with.
 
 #include "morv/tools/Base64.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,62 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// AddressSanitizer cannot run in a capped address space.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ADDRESS_SANITIZER = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ADDRESS_SANITIZER = true;
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
-
-struct Result {
-    // The exit status, or -1 when the process did not exit (a signal ended it).
-    int status = -1;
-    std::string err;
-};
-
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+using Result = test::ChildResult;
+
 // Runs maprender with the arguments, its address space capped at limitBytes
-// (0: no cap); standard error goes to a file, read afterwards.
+// (0: no cap).
 Result run(std::vector<std::string> args, const fs::path& dir, rlim_t limitBytes = 0) {
-    const std::string errPath = (dir / "stderr").string();
-    std::string program = MAPRENDER_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls until exec.
-        if (limitBytes != 0) {
-            const rlimit limit{limitBytes, limitBytes};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = open("/dev/null", O_WRONLY);
-        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
-            _exit(127);
-        }
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    Result r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        r.status = WEXITSTATUS(status);
-    }
-    r.err = slurp(errPath);
-    return r;
+    return test::runChild(MAPRENDER_PATH, std::move(args), dir / "stderr", {limitBytes});
 }
 
 void write(const fs::path& file, const std::string& text) {
@@ -118,8 +72,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A one-cell map on the tile set "sheet.tsj" of one tile of the picture.
-    void mapOnPicture(const std::string& png, int side) {
+    // A one-cell map on the tile set "sheet.tsj" of columns x columns tiles
+    // of 8 x 8 pixels in the picture.
+    void mapOnPicture(const std::string& png, int side, int columns = 1) {
         write(dir / "map.tmj",
               R"({"orientation": "orthogonal", "infinite": false, "width": 1, "height": 1,
                   "tilewidth": 8, "tileheight": 8,
@@ -127,7 +82,9 @@ protected:
                   "layers": [{"type": "tilelayer", "name": "ground", "width": 1, "height": 1,
                               "data": [1]}]})");
         write(dir / "sheet.tsj", R"({"image": "sheet.png", "tilewidth": 8, "tileheight": 8,
-                                     "columns": 1, "tilecount": 1, "imagewidth": )" +
+                                     "columns": )" +
+                                     std::to_string(columns) + R"(, "tilecount": )" +
+                                     std::to_string(columns * columns) + R"(, "imagewidth": )" +
                                      std::to_string(side) + R"(, "imageheight": )" +
                                      std::to_string(side) + "}");
         write(dir / "sheet.png", png);
@@ -150,15 +107,31 @@ TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
 }
 
 TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
-    // 8192 x 8192 pixels take 256 MiB to decode: more than the process may have.
-    mapOnPicture(pngStart(8192, 8192), 8192);
+    // A tile set of 1024 x 1024 tiles in a picture of 8192 x 8192 pixels,
+    // which takes 256 MiB to decode: more than the process may have.
+    test::pack::PackFixture sources;
+    sources.writeBlackPng("black.png", 8192, 8192);
+    mapOnPicture(slurp(sources.path("black.png")), 8192, 1024);
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
     EXPECT_EQ(r.err, "maprender: out of memory\n");
+}
+
+TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTheirMemory) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // Its header claims 256 MiB of pixels; the process may have a quarter of that.
+    mapOnPicture(pngStart(8192, 8192), 8192, 1024);
+    const Result r =
+        run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{64} << 20);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "sheet.png").string() +
+                         ": damaged PNG (read beyond end of data)\n");
 }
 
 TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheReason) {
@@ -179,7 +152,7 @@ TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheRea
 }
 
 TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
     // 512 x 512 empty cells: a picture of 4096 x 4096 pixels, 64 MiB.

@@ -3,6 +3,7 @@
 #include "morv/tools/Base64.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/TiledMapFixture.h"
 #include "tests/support/TraceCapture.h"
 #include "tools/pack/PngImage.h"
@@ -190,6 +191,34 @@ TEST_F(MapRenderTest, EveryErrorNamesTheMapFile) {
         EXPECT_EQ(test::errorOf(
                       [&] { MapRender::render(TiledMap::parse(c.map, "maps/m.tmj"), sheet, {}); }),
                   c.error);
+    }
+}
+
+// The layers' sizes tell the picture's before the level's reader builds a
+// cell: a layer 65536 cells wide is refused for the price of its size, whether
+// its data holds the cells or not.
+TEST_F(MapRenderTest, APictureTooLargeIsRefusedBeforeTheCellsAreBuilt) {
+    const struct {
+        const char* what;
+        std::string layer;
+        std::string error;
+    } cases[] = {
+        {"a layer that holds its cells",
+         test::tiled::tileLayer("ground", 65536, 4, std::vector<uint32_t>(65536 * 4, 2)),
+         "wide.tmj: a picture of 524288 x 32 pixels is too large"},
+        {"a layer that claims more cells than it holds",
+         test::tiled::tileLayer("ground", 65536, 65536, {2}),
+         "wide.tmj: a picture of 524288 x 524288 pixels is too large"},
+        {"a collision layer, replaced by a later one",
+         test::tiled::tileLayer("collision", 4, 65536, std::vector<uint32_t>(4 * 65536, 2)) + ", " +
+             test::tiled::tileLayer("collision", 1, 1, {0}),
+         "wide.tmj: a picture of 32 x 524288 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        const TiledMap map = TiledMap::parse(test::tiled::map({c.layer}), "wide.tmj");
+        test::HeapMeter meter;
+        EXPECT_EQ(test::errorOf([&] { MapRender::render(map, sheet, {}); }), c.error) << c.what;
+        EXPECT_LT(meter.peak(), 1 << 16) << c.what << ": the cells were built";
     }
 }
 

@@ -1,9 +1,12 @@
 #include "tools/maprender/TileSheet.h"
 
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,6 +33,47 @@ TEST(TileSheetTest, ATileSetItCannotUseIsAnErrorNamingTheFile) {
     for (const auto& c : cases) {
         EXPECT_EQ(test::errorOf([&] { TileSheet::parse(c.json, "t.tsj"); }), c.error)
             << c.json.substr(0, 80);
+    }
+}
+
+// The picture's header is read first: tiles that do not fit it are refused
+// before a pixel is decoded, and of a picture that fits them only their part
+// is kept. A few kilobytes that claim 8192 x 8192 pixels cost no more.
+TEST(TileSheetTest, ThePictureIsSizedFromItsHeaderAndOnlyTheTilesAreKept) {
+    test::pack::PackFixture fixture;
+    fixture.writeBlackPng("huge.png", 8192, 8192);
+    fixture.writeBlackPng("uneven.png", 8192, 8190);
+    fixture.writeTruncatedPng("claims.png", 8192, 8191);
+    const std::string dir = fixture.dir().string();
+    const struct {
+        const char* image;
+        int columns;
+        int tiles;
+        std::string error;
+    } cases[] = {
+        {"huge.png", 2, 3, "no error"},
+        {"uneven.png", 1024, 1024 * 1024,
+         dir + "/t.tsj: 1048576 tiles in 1024 columns do not fit its picture of 8192 x 8190 "
+               "pixels"},
+        {"claims.png", 1, 1, dir + "/claims.png: damaged PNG (Not enough image data)"},
+    };
+    for (const auto& c : cases) {
+        fixture.writeText("t.tsj", std::string(R"({"image": ")") + c.image +
+                                       R"(", "tilewidth": 8, "tileheight": 8, "columns": )" +
+                                       std::to_string(c.columns) + R"(, "tilecount": )" +
+                                       std::to_string(c.tiles) + "}");
+        const auto fileBytes =
+            static_cast<int64_t>(std::filesystem::file_size(fixture.path(c.image)));
+        test::HeapMeter meter;
+        EXPECT_EQ(test::errorOf([&] {
+                      const TileSheet sheet = TileSheet::read(fixture.path("t.tsj"));
+                      EXPECT_EQ(sheet.tileCount(), c.tiles);
+                      const auto p = sheet.pixel(c.tiles - 1, 7, 7);
+                      EXPECT_EQ(p.r + p.g + p.b, 0);
+                      EXPECT_EQ(p.a, 255);
+                  }),
+                  c.error);
+        EXPECT_LT(meter.peak(), fileBytes + (1 << 20)) << c.image << ": its pixels were kept";
     }
 }
 

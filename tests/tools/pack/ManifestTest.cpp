@@ -1,6 +1,7 @@
 #include "tools/pack/Manifest.h"
 
 #include "tests/support/ErrorOf.h"
+#include "tests/support/HeapMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,35 @@ TEST(Manifest, NamesTheChunkThatIsWrong) {
         {R"({"chunks": [{"kind": "sprite", "name": "s", "file": "s.png", "duration": -1}]})",
          "m.json: chunk 1 (sprite \"s\"): \"duration\" must be a whole number from 0 to "
          "2147483647"},
+        // What the manifest writes is shown escaped: a name, a kind or a key
+        // cannot retitle or clear the terminal.
+        {R"({"chunks": [{"kind": "\u001b]0;owned\u0007", "name": "x"}]})",
+         "m.json: chunk 1: unknown kind \"\\x1b]0;owned\\x07\" (palette, tileset, sprite, font, "
+         "data or audio)"},
+        {R"({"chunks": [{"kind": "data", "name": "\u001b[2J\u009b", "flie": "x"}]})",
+         "m.json: chunk 1 (data \"\\x1b[2J\\u009b\"): unknown key \"flie\""},
+        {R"({"chunks": [{"kind": "data", "name": "d", "fi\u0007le": "x"}]})",
+         "m.json: chunk 1 (data \"d\"): unknown key \"fi\\x07le\""},
+        {"{\"chunks\": [\"\x1b[2J", "m.json: not valid JSON ("},
     };
     for (const Case& c : cases) {
         const std::string error = errorOf([&] { Manifest::parse(c.json, "m.json"); });
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.json;
+        EXPECT_EQ(error.find_first_of("\x07\x1b\x7f"), std::string::npos) << error;
     }
+    EXPECT_EQ(errorOf([] { Manifest::parse("[]", "\x1b]0;m\x07.json"); }),
+              "\\x1b]0;m\\x07.json: expected an object whose only key is \"chunks\", a list");
+}
+
+// Nested as deep as no manifest is, refused before it is parsed: the JSON
+// library would build every level first.
+TEST(Manifest, TextNestedTooDeepIsRefusedBeforeItIsParsed) {
+    const std::string deep =
+        R"({"chunks": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    test::HeapMeter meter;
+    EXPECT_EQ(errorOf([&] { Manifest::parse(deep, "m.json"); }),
+              "m.json: JSON nested deeper than 64 levels at line 1, column 75");
+    EXPECT_LT(meter.peak(), 1 << 16);
 }
 
 } // namespace

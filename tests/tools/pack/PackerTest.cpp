@@ -35,6 +35,8 @@ protected:
     std::string packError(const std::string& chunks) {
         return errorOf([&] { pack(chunks); });
     }
+    // How errors begin: the manifest's path.
+    std::string manifestPath() const { return fixture.path("cartridge.json").string(); }
 
     void SetUp() override { fixture.writePalette(); }
 
@@ -134,8 +136,9 @@ TEST_F(PackerTest, ErrorsNameTheAssetAndWhereItIsWrong) {
          "sprite \"s\": a second chunk of that kind and name"},
     };
     for (const Case& c : cases) {
+        const std::string expected = manifestPath() + ": " + c.error;
         const std::string error = packError(c.chunks);
-        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.chunks;
+        EXPECT_EQ(error.substr(0, expected.size()), expected) << c.chunks;
     }
 }
 
@@ -143,12 +146,12 @@ TEST_F(PackerTest, ThePaletteComesFirst) {
     fixture.writeText("cartridge.json",
                       R"({"chunks": [{"kind": "data", "name": "d", "file": "palette.gpl"}]})");
     EXPECT_EQ(errorOf([&] { Packer::pack(Manifest::read(fixture.path("cartridge.json"))); }),
-              "the manifest's first chunk must be the palette");
+              manifestPath() + ": the manifest's first chunk must be the palette");
 }
 
-// A data or WAV file larger than the image can still hold is refused with
-// the reader's limit for the form written, before it is read; one that fills
-// the image to the limit is packed. The files are sparse.
+// A data or WAV file larger than the image can still hold is refused, with
+// what it would take the image to, before it is read; one that fills the
+// image to the limit is packed. The files are sparse.
 TEST_F(PackerTest, SourcesTooLargeForTheImageAreRefusedUnread) {
     const auto manifest = [&](const std::string& more) {
         fixture.writeText(
@@ -157,11 +160,12 @@ TEST_F(PackerTest, SourcesTooLargeForTheImageAreRefusedUnread) {
                 "]}");
         return Manifest::read(fixture.path("cartridge.json"));
     };
+    const int64_t most = morv::rom::RomLimits::MAX_IMAGE_BYTES;
     const int64_t palette = Packer::pack(manifest("")).front().storedSize();
     // What the image holds beside its magic, its palette and the header of a
     // chunk named "s"; an audio chunk's payload has 10 bytes before the
     // samples, the WAV files 44.
-    const int64_t room = morv::rom::RomLimits::MAX_IMAGE_BYTES - 4 - palette - 7;
+    const int64_t room = most - 4 - palette - 7;
     const int64_t samples = room - 10;
     const int64_t chunkMost = INT32_MAX;
     const auto wavOf = [](int64_t bytes) {
@@ -186,19 +190,58 @@ TEST_F(PackerTest, SourcesTooLargeForTheImageAreRefusedUnread) {
         fixture.writeSparse("source", f.head, static_cast<uintmax_t>(f.size));
         const Manifest sources = manifest(R"(, {"kind": ")" + std::string(f.kind) +
                                           R"(", "name": "s", "file": "source"})");
-        for (const bool compressed : {true, false}) {
-            test::HeapMeter meter;
-            const std::string error = errorOf([&] { Packer::pack(sources, compressed); });
-            if (f.packed) {
-                EXPECT_EQ(error, "no error") << f.what;
-                continue;
-            }
-            EXPECT_EQ(error, std::string(f.kind) + " \"s\": " +
-                                 (compressed ? "Inflated data exceeds 67108864 bytes"
-                                             : "Image exceeds 67108864 bytes"))
-                << f.what;
-            EXPECT_LT(meter.peak(), 1 << 20) << f.what << ": the file was read";
+        test::HeapMeter meter;
+        const std::string error = errorOf([&] { Packer::pack(sources); });
+        if (f.packed) {
+            EXPECT_EQ(error, "no error") << f.what;
+            continue;
         }
+        const bool audio = std::string(f.kind) == "audio";
+        const int64_t payload = audio ? 10 + f.size - 44 : f.size;
+        const std::string size = std::to_string(f.size);
+        EXPECT_EQ(
+            error,
+            manifestPath() + ": " + f.kind + " \"s\": " + fixture.path("source").string() + ": " +
+                (audio ? "the samples its " + size + " bytes can hold" : "its " + size + " bytes") +
+                " would take the image to " + std::to_string(most - room + payload) +
+                " bytes, past the " + std::to_string(most) + " bytes an image may hold")
+            << f.what;
+        EXPECT_LT(meter.peak(), 1 << 20) << f.what << ": the file was read";
+    }
+}
+
+// Outside pictures are sized from their headers: a few kilobytes that claim
+// 8192 x 8192 pixels are refused as a sprite (a font's glyph sheet too) or as
+// a tile set cut into no whole tiles before a pixel is decoded, and a header
+// whose data holds almost none of its pixels after a row of them.
+TEST_F(PackerTest, PicturesAreCheckedFromTheirHeadersBeforeTheyAreDecoded) {
+    fixture.writeBlackPng("huge.png", 8192, 8192);
+    fixture.writeBlackPng("uneven.png", 8192, 8190);
+    fixture.writeTruncatedPng("claims.png", 8192, 8191);
+    const std::string dir = fixture.dir().string();
+    const struct {
+        std::string chunk;
+        const char* file;
+        std::string error;
+    } cases[] = {
+        {R"("kind": "sprite", "name": "s")", "huge.png",
+         "sprite \"s\": " + dir + "/huge.png: 8192 x 8192 pixels; a sprite is at most 255 x 255"},
+        {R"("kind": "sprite", "name": "font:f")", "huge.png",
+         "sprite \"font:f\": " + dir +
+             "/huge.png: 8192 x 8192 pixels; a sprite is at most 255 x 255"},
+        {R"("kind": "tileset", "name": "t", "tileWidth": 8, "tileHeight": 8)", "uneven.png",
+         "tileset \"t\": " + dir +
+             "/uneven.png: 8192 x 8190 pixels is not a whole number of tiles of 8 x 8"},
+        {R"("kind": "tileset", "name": "t", "tileWidth": 1, "tileHeight": 1)", "claims.png",
+         "tileset \"t\": " + dir + "/claims.png: damaged PNG (Not enough image data)"},
+    };
+    for (const auto& c : cases) {
+        const auto fileBytes =
+            static_cast<int64_t>(std::filesystem::file_size(fixture.path(c.file)));
+        test::HeapMeter meter;
+        EXPECT_EQ(packError(", {" + c.chunk + R"(, "file": ")" + c.file + "\"}"),
+                  manifestPath() + ": " + c.error);
+        EXPECT_LT(meter.peak(), fileBytes + (1 << 20)) << c.chunk << ": the pixels were decoded";
     }
 }
 

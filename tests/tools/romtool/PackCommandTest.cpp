@@ -3,8 +3,10 @@
 #include "morv/Sprite.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
 #include "tools/pack/FileBytes.h"
+#include "tools/pack/Packer.h"
 #include "tools/romtool/Romtool.h"
 
 #include <gtest/gtest.h>
@@ -81,29 +83,29 @@ TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
     };
     const Case cases[] = {
         {R"(, {"kind": "sprite", "name": "sp_logo", "file": "logo.png"})",
-         "romtool: sprite \"sp_logo\": cannot read " + dir +
-             "/logo.png: No such file or directory\n"},
+         "sprite \"sp_logo\": cannot read " + dir + "/logo.png: No such file or directory\n"},
         {R"(, {"kind": "sprite", "name": "sp_odd", "file": "odd.png"})",
-         "romtool: sprite \"sp_odd\": " + dir +
+         "sprite \"sp_odd\": " + dir +
              "/odd.png: pixel (1, 0) has the colour #090909, which is not in the palette\n"},
         {R"(, {"kind": "sprite", "name": "font:f", "file": "sheet.png"},
               {"kind": "font", "name": "f", "cellWidth": 6, "cellHeight": 8, "characters": "ab"})",
-         "romtool: font \"f\": the sheet of 20 x 8 pixels is not a whole number of cells of 6 x "
+         "font \"f\": the sheet of 20 x 8 pixels is not a whole number of cells of 6 x "
          "8\n"},
         {R"(, {"kind": "sprite", "name": "sp_wide", "file": "wide.png"})",
-         "romtool: sprite \"sp_wide\": " + dir +
+         "sprite \"sp_wide\": " + dir +
              "/wide.png: 300 x 2 pixels; a sprite is at most 255 x 255\n"},
         {R"(, {"kind": "audio", "name": "coin", "file": "surround.wav"})",
-         "romtool: audio \"coin\": " + dir +
+         "audio \"coin\": " + dir +
              "/surround.wav: 6 channels; only mono and stereo are supported\n"},
         {R"(, {"kind": "audio", "name": "pew", "file": "float.wav"})",
-         "romtool: audio \"pew\": " + dir +
+         "audio \"pew\": " + dir +
              "/float.wav: unsupported sample format (IEEE float); use 8-bit or 16-bit PCM\n"},
     };
     for (const Case& c : cases) {
-        const Outcome r = romtool({"pack", manifest(c.chunks), out()});
+        const std::string m = manifest(c.chunks);
+        const Outcome r = romtool({"pack", m, out()});
         EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.chunks;
-        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.err, "romtool: " + m + ": " + c.message);
         EXPECT_FALSE(std::filesystem::exists(out())) << c.chunks;
     }
     // An image from an earlier build stays as it was.
@@ -117,18 +119,31 @@ TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
     }
 }
 
-// An image the reader would refuse is refused with the reader's message,
-// and nothing is written.
+// An image the reader would refuse is refused, and nothing is written: one
+// too large with what would take it past the limit, in either form, before
+// the picture is decoded; one of too many chunks with the reader's message.
 TEST_F(PackCommandTest, RefusesWhatTheReaderRefuses) {
     fixture.writeBlackPng("big.png", 8192, 8192);
     const std::string bigTiles =
         R"(, {"kind": "tileset", "name": "tiles", "file": "big.png", "tileWidth": 1,
               "tileHeight": 1})";
-    const Outcome packed = romtool({"pack", manifest(bigTiles), out()});
-    EXPECT_EQ(packed.status, romtool::EXIT_FAILED);
-    EXPECT_EQ(packed.err, "romtool: tileset \"tiles\": Inflated data exceeds 67108864 bytes\n");
-    const Outcome raw = romtool({"pack", "--raw", manifest(bigTiles), out()});
-    EXPECT_EQ(raw.err, "romtool: tileset \"tiles\": Image exceeds 67108864 bytes\n");
+    // The magic, the palette, the sprite "splash" and the tiles.
+    int64_t imageBytes = 4 + (2 + 5 + 4 + 6) + int64_t{8192} * 8192;
+    for (const morv::rom::RomChunk& chunk :
+         romtool::Packer::pack(romtool::Manifest::read(manifest()))) {
+        imageBytes += chunk.storedSize();
+    }
+    const std::string tooLarge = "romtool: " + manifest(bigTiles) +
+                                 ": tileset \"tiles\": " + fixture.path("big.png").string() +
+                                 ": its 8192 x 8192 pixels would take the image to " +
+                                 std::to_string(imageBytes) +
+                                 " bytes, past the 67108864 bytes an image may hold\n";
+    for (const bool raw : {false, true}) {
+        const Outcome packed = raw ? romtool({"pack", "--raw", manifest(bigTiles), out()})
+                                   : romtool({"pack", manifest(bigTiles), out()});
+        EXPECT_EQ(packed.status, romtool::EXIT_FAILED);
+        EXPECT_EQ(packed.err, tooLarge);
+    }
 
     // The palette, the sprite and more data blocks than an image may hold.
     fixture.writeText("d.txt", "d");
@@ -143,6 +158,62 @@ TEST_F(PackCommandTest, RefusesWhatTheReaderRefuses) {
               "romtool: " + many +
                   R"(: chunk 65536 (data "d65536"): Too many chunks (65537, at most 65536))"
                   "\n");
+    EXPECT_FALSE(std::filesystem::exists(out()));
+}
+
+// Names, kinds, keys and paths come from outside: every message shows their
+// control bytes escaped, so that none reaches the terminal, and names the
+// manifest (however it is named) and the source file.
+TEST_F(PackCommandTest, MessagesEscapeWhatTheManifestAndItsSourcesWrite) {
+    std::vector<uint8_t> cut = wav(1, 1, 8000, 8, {0x80, 0x80});
+    cut.insert(cut.end(), {0x1b, '[', '2', 'J', 0xFF, 0, 0, 0});
+    fixture.writeBytes("cut.wav", cut);
+    const std::string dir = fixture.dir().string();
+    const struct {
+        std::string chunks;
+        std::string message;
+    } cases[] = {
+        {R"(, {"kind": "sprite", "name": "\u001b]0;owned\u0007", "file": "gone.png"})",
+         "sprite \"\\x1b]0;owned\\x07\": cannot read " + dir +
+             "/gone.png: No such file or directory"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "\u001b[2J\u009b.png"})",
+         "sprite \"s\": cannot read " + dir + "/\\x1b[2J\\u009b.png: No such file or directory"},
+        {R"(, {"kind": "audio", "name": "a", "file": "cut.wav"})",
+         "audio \"a\": " + dir + "/cut.wav: the \"\\x1b[2J\" chunk is cut short"},
+        {R"(, {"kind": "palette", "name": "again\u0007", "file": "palette.gpl"})",
+         "palette \"again\\x07\": an image has one palette; this is a second one"},
+        {R"(, {"kind": "\u001bc", "name": "x"})",
+         "chunk 3: unknown kind \"\\x1bc\" (palette, tileset, sprite, font, data or audio)"},
+        {R"(, {"kind": "data", "name": "d", "file": "x", "\u001bc": 1})",
+         "chunk 3 (data \"d\"): unknown key \"\\x1bc\""},
+    };
+    for (const auto& c : cases) {
+        manifest(c.chunks);
+        // The manifest's own name is outside text too.
+        const std::filesystem::path named = fixture.path("cart\x1b]2;t\x07.json");
+        std::filesystem::rename(fixture.path("cartridge.json"), named);
+        const Outcome r = romtool({"pack", named.string(), out()});
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.chunks;
+        EXPECT_EQ(r.err, "romtool: " + dir + "/cart\\x1b]2;t\\x07.json: " + c.message + "\n");
+        EXPECT_EQ(r.err.find_first_of("\x07\x1b"), std::string::npos) << r.err;
+    }
+}
+
+// A picture within every limit that the process has no room for is an error
+// naming the manifest, the chunk and the file, not the allocator's word.
+TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    // 64 MiB of tiles, within the image; decoded, 256 MiB of RGBA.
+    fixture.writeBlackPng("tiles.png", 8192, 8191);
+    const std::string m = manifest(R"(, {"kind": "tileset", "name": "tiles", "file": "tiles.png",
+                                         "tileWidth": 1, "tileHeight": 1})");
+    const test::ChildResult r = test::runChild(ROMTOOL_PATH, {"pack", m, out()},
+                                               fixture.path("stderr"), {rlim_t{192} << 20});
+    EXPECT_EQ(r.status, romtool::EXIT_FAILED);
+    EXPECT_EQ(r.err, "romtool: " + m + ": tileset \"tiles\": " +
+                         fixture.path("tiles.png").string() + ": out of memory\n");
     EXPECT_FALSE(std::filesystem::exists(out()));
 }
 

@@ -88,6 +88,20 @@ TEST(Recipe, MalformedRecipesNameTheFaultyField) {
         {head + R"("layers": [{"wave": "noise", "vibrato": 3}]})",
          "layers[0].vibrato: must be an object"},
         {head + R"("layers": [1]})", "layers[0]: must be an object"},
+        // What the recipe writes is quoted escaped: it cannot retitle or
+        // clear the terminal.
+        {head + R"("layers": [{"wave": "sine", "freq": 440}], "vol\u001bume": 1})",
+         R"(vol\x1bume: unknown field)"},
+        {head + R"("layers": [{"wave": "\u001b]0;owned\u0007", "freq": 440}]})",
+         R"(layers[0].wave: unknown wave "\x1b]0;owned\x07" (sine, square, triangle, saw, noise, brown))"},
+        {head + R"("layers": [{"wave": ["\u001b[2J", "\u009b"], "freq": 440}]})",
+         R"(layers[0].wave: unknown wave ["\u001b[2J","\u009b"] (sine, square, triangle, saw, noise, brown))"},
+        {head + R"("layers": [{"wave": "sine", "freq": 440, "glide": "\u009b2J"}]})",
+         R"(layers[0].glide: unknown glide "\u009b2J" (linear, exp, step))"},
+        {"{\"rate\": \"\x1b[2J\"}",
+         "invalid JSON: parse error at line 1, column 11: syntax error while parsing value - "
+         "invalid string: control character U+001B (ESC) must be escaped to \\\\u001B; last "
+         "read: '\"<U+001B>'"},
         // A wave nested deep enough to exhaust the stack when it is printed.
         {head + R"("layers": [{"wave": )" + std::string(200000, '[') + std::string(200000, ']') +
              "}]}",

@@ -1,0 +1,46 @@
+#pragma once
+
+// A program of the build run as a child process, for the tests of a command's
+// exit status and standard error, with limits on what the child may take.
+
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace test {
+
+// Whether a child's address space may be capped: AddressSanitizer cannot run
+// in a capped one, so the tests that cap it skip themselves in its builds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ADDRESS_SPACE_CAPS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool ADDRESS_SPACE_CAPS = false;
+#else
+inline constexpr bool ADDRESS_SPACE_CAPS = true;
+#endif
+#else
+inline constexpr bool ADDRESS_SPACE_CAPS = true;
+#endif
+
+struct ChildLimits {
+    // Its address space, in bytes; 0 for none.
+    rlim_t addressSpace = 0;
+    // The size of a file it writes, in bytes; 0 for none. A write past it
+    // fails (EFBIG) instead of ending the process.
+    rlim_t fileSize = 0;
+};
+
+struct ChildResult {
+    // The exit status, or -1 when the process did not exit (a signal ended it).
+    int status = -1;
+    std::string err;
+};
+
+// Runs program with args; standard output is discarded, standard error goes
+// to errFile and is read afterwards.
+ChildResult runChild(const std::string& program, std::vector<std::string> args,
+                     const std::filesystem::path& errFile, const ChildLimits& limits = {});
+
+} // namespace test

@@ -1,0 +1,100 @@
+// The synth command itself: the file it writes, what it prints and the
+// status it ends with.
+
+#include "tests/support/ChildProcess.h"
+#include "tools/synth/Recipe.h"
+#include "tools/synth/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string RECIPE = R"({"rate": 8000, "bits": 8, "duration": 0.25,
+                               "layers": [{"wave": "square", "freq": 440}]})";
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class SynthCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("synth_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    test::ChildResult synth(std::vector<std::string> args, test::ChildLimits limits = {}) const {
+        return test::runChild(SYNTH_PATH, std::move(args), dir / "stderr", limits);
+    }
+    // The files of the folder beside the recipes, the sounds and standard error.
+    std::vector<std::string> strays() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(".json") && !name.ends_with(".wav") && name != "stderr") {
+                found.push_back(name);
+            }
+        }
+        return found;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SynthCommand, WritesTheRecipesSoundBesideIt) {
+    write(dir / "beep.json", RECIPE);
+    const test::ChildResult r = synth({(dir / "beep.json").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<uint8_t> wav = tools::synth::renderWav(tools::synth::parseRecipe(RECIPE));
+    EXPECT_EQ(slurp(dir / "beep.wav"), std::string(wav.begin(), wav.end()));
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+// The sound goes to a temporary file beside it, renamed into place: a write
+// that fails (here past the size a file may grow to) leaves the previous
+// sound as it was and no temporary file, and says so with status 1.
+TEST_F(SynthCommand, AFailedWriteLeavesThePreviousSoundIntact) {
+    write(dir / "beep.json", RECIPE);
+    const std::string previous(3000, 'p');
+    write(dir / "beep.wav", previous);
+    const test::ChildResult r = synth({(dir / "beep.json").string()}, {0, 1000});
+    EXPECT_EQ(r.status, 1);
+    const std::string start = "synth: " + (dir / "beep.json").string() + ": cannot write " +
+                              (dir / "beep.wav").string() + ".tmp";
+    EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+    EXPECT_TRUE(r.err.ends_with(": File too large\n")) << r.err;
+    EXPECT_TRUE(slurp(dir / "beep.wav") == previous) << "the previous sound was overwritten";
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+// The recipe's path and what an error quotes of the recipe reach the
+// terminal with their control characters escaped.
+TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
+    const fs::path recipe = dir / "beep\x1b]0;owned\x07.json";
+    write(recipe, R"({"rate": 8000, "bits": 8, "duration": 0.25, "vol\u001bume": 1,
+                      "layers": [{"wave": "square", "freq": 440}]})");
+    const test::ChildResult r = synth({recipe.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "synth: " + dir.string() +
+                         "/beep\\x1b]0;owned\\x07.json: vol\\x1bume: unknown field\n");
+}
+
+} // namespace

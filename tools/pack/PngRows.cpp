@@ -1,0 +1,129 @@
+#include "tools/pack/PngRows.h"
+
+#include "morv/Error.h"
+#include "morv/tools/Printable.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace romtool {
+
+namespace {
+
+// Runs step, calls into libpng; false when libpng raised an error. The jump
+// lands here, so neither this frame nor step's may hold anything to destroy.
+template <typename Step>
+bool guarded(png_structp png, const Step& step) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    step();
+    return true;
+}
+
+// The transformations of libpng's simplified reader to 8-bit RGBA
+// (png_image_finish_read with PNG_FORMAT_RGBA), so that a file reads to the
+// same pixels either way.
+void toRgba(png_structp png, png_infop info) {
+    const png_byte colourType = png_get_color_type(png, info);
+    png_set_expand(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_read_update_info(png, info);
+}
+
+} // namespace
+
+PngRows::PngRows(std::span<const uint8_t> bytes, const std::filesystem::path& file)
+    : _file(morv::tools::printable(file.string())) {
+    _source.bytes = bytes;
+    png_structp& png = _handles.png;
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &_source, onError, onWarning);
+    if (png == nullptr || (_handles.info = png_create_info_struct(png)) == nullptr) {
+        throw std::bad_alloc();
+    }
+    png_set_read_fn(png, &_source, onRead);
+    const bool read = guarded(png, [this] {
+        // As the simplified reader does: a benign error is a warning.
+        png_set_benign_errors(_handles.png, 1);
+        png_read_info(_handles.png, _handles.info);
+    });
+    if (!read) {
+        fail("not a readable PNG (" + morv::tools::printable(_source.message) + ")");
+    }
+    if (png_get_bit_depth(png, _handles.info) == 16) {
+        fail("16-bit PNGs are not supported: save it with 8 bits per channel");
+    }
+    _width = static_cast<int>(png_get_image_width(png, _handles.info));
+    _height = static_cast<int>(png_get_image_height(png, _handles.info));
+}
+
+void PngRows::onError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<Source*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof source->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void PngRows::onWarning(png_structp, png_const_charp) {}
+
+void PngRows::onRead(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->at) {
+        // The simplified reader's words for the same.
+        png_error(png, "read beyond end of data");
+    }
+    std::memcpy(out, source->bytes.data() + source->at, count);
+    source->at += count;
+}
+
+void PngRows::fail(const std::string& what) const {
+    throw morv::Error(_file + ": " + what);
+}
+
+void PngRows::read(const std::function<void(const Row&)>& use) {
+    png_structp png = _handles.png;
+    png_infop info = _handles.info;
+    const auto damaged = [this] {
+        fail("damaged PNG (" + morv::tools::printable(_source.message) + ")");
+    };
+    if (!guarded(png, [png, info] { toRgba(png, info); })) {
+        damaged();
+    }
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8) {
+        fail("damaged PNG (its pixels do not convert to 8-bit RGBA)");
+    }
+    std::vector<uint8_t> row(png_get_rowbytes(png, info));
+    // Without libpng's de-interlacing, which merges the passes into the whole
+    // picture: each pass comes as the smaller picture it is.
+    const bool adam7 = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    const int passes = adam7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    const auto width = static_cast<png_uint_32>(_width);
+    const auto height = static_cast<png_uint_32>(_height);
+    for (int pass = 0; pass < passes; ++pass) {
+        const auto columns = static_cast<int>(adam7 ? PNG_PASS_COLS(width, pass) : width);
+        const auto rows = static_cast<int>(adam7 ? PNG_PASS_ROWS(height, pass) : height);
+        if (columns == 0 || rows == 0) {
+            continue; // libpng skips an empty pass too
+        }
+        for (int r = 0; r < rows; ++r) {
+            png_bytep out = row.data();
+            if (!guarded(png, [png, out] { png_read_row(png, out, nullptr); })) {
+                damaged();
+            }
+            use({adam7 ? static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)) : r,
+                 adam7 ? PNG_PASS_START_COL(pass) : 0, adam7 ? 1 << PNG_PASS_COL_SHIFT(pass) : 1,
+                 columns, row.data()});
+        }
+    }
+}
+
+} // namespace romtool
