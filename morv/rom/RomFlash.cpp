@@ -35,24 +35,6 @@ std::string kindName(int32_t kind) {
                : "kind " + std::to_string(kind);
 }
 
-// A chunk name as errors show it: quoted, with every byte outside printable
-// ASCII written as \xNN, so that a name cannot reach a terminal as control codes.
-std::string quoted(std::string_view name) {
-    std::string text = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            text += "\\x" + hexByte(byte);
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
-}
-
 // How errors name the chunk whose header starts at `at`: "chunk 3 (sprite
 // "hero")" by its place, its kind and its name, as far as the image holds
 // them.
@@ -65,7 +47,8 @@ std::string placeOf(std::span<const uint8_t> image, int64_t at, int64_t index) {
     place += kindName(header[0]);
     if (header.size() >= 2 && header.size() - 2 >= header[1]) {
         place += ' ';
-        place += quoted({reinterpret_cast<const char*>(header.data() + 2), header[1]});
+        place +=
+            RomFlash::quotedName({reinterpret_cast<const char*>(header.data() + 2), header[1]});
     }
     place += ')';
     return place;
@@ -187,6 +170,22 @@ std::shared_ptr<Rom> RomFlash::create(std::optional<Palette> palette, const RomC
 
 std::shared_ptr<Rom> RomFlash::empty(std::optional<Palette> palette) {
     return create(std::move(palette), RomContent{});
+}
+
+std::string RomFlash::quotedName(std::string_view name) {
+    std::string text = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte > 0x7E) {
+            text += "\\x" + hexByte(byte);
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
 }
 
 } // namespace morv::rom

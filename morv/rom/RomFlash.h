@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace morv::rom {
 
@@ -41,6 +43,11 @@ public:
     // RomLimits::MAX_IMAGE_BYTES: "Inflated data exceeds 67108864 bytes" for
     // a zlib-wrapped image, "Image exceeds 67108864 bytes" for a bare one.
     static void requireImageSize(int64_t bytes, bool compressed);
+
+    // A chunk name as errors show it: quoted, with every byte outside
+    // printable ASCII written as \xNN and '"' and '\' escaped, so that a name
+    // cannot reach a terminal as control codes.
+    static std::string quotedName(std::string_view name);
 
     // Without a palette, the built-in 16 colours.
     static std::shared_ptr<Rom> create(std::optional<Palette> palette, const RomContent& content);

@@ -6,6 +6,7 @@
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
+#include "morv/rom/RomFlash.h"
 
 #include <nlohmann/json.hpp>
 
@@ -168,35 +169,11 @@ struct Place {
     const std::string* name = nullptr;
 };
 
-std::string hexByte(unsigned value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-    return text;
-}
-
-// A name as the reader's errors show chunk names: quoted, with every byte
-// outside printable ASCII written as \xNN.
-std::string quotedName(std::string_view name) {
-    std::string text = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            text += "\\x" + hexByte(byte);
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
-}
-
 std::string describe(const Place& place) {
     std::string text = place.what;
     if (place.name != nullptr) {
         text += ' ';
-        text += quotedName(*place.name);
+        text += morv::rom::RomFlash::quotedName(*place.name);
     }
     return text;
 }
