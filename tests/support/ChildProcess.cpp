@@ -12,6 +12,10 @@ namespace test {
 ChildResult runChild(const std::string& program, std::vector<std::string> args,
                      const std::filesystem::path& errFile, const ChildLimits& limits) {
     const std::string errPath = errFile.string();
+    const std::filesystem::path outFile = errFile.string() + ".out";
+    const std::string outPath = limits.out == ChildStdout::KEEP   ? outFile.string()
+                                : limits.out == ChildStdout::FULL ? "/dev/full"
+                                                                  : "/dev/null";
     std::string path = program;
     std::vector<char*> argv{path.data()};
     for (std::string& a : args) {
@@ -31,9 +35,16 @@ ChildResult runChild(const std::string& program, std::vector<std::string> args,
             signal(SIGXFSZ, SIG_IGN); // kept across exec
         }
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = open("/dev/null", O_WRONLY);
-        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
+        if (err < 0 || dup2(err, 2) < 0) {
             _exit(127);
+        }
+        if (limits.out == ChildStdout::CLOSED) {
+            close(1);
+        } else {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0) {
+                _exit(127);
+            }
         }
         execv(path.c_str(), argv.data());
         _exit(127);
@@ -45,6 +56,10 @@ ChildResult runChild(const std::string& program, std::vector<std::string> args,
     }
     std::ifstream in(errFile, std::ios::binary);
     r.err.assign(std::istreambuf_iterator<char>(in), {});
+    if (limits.out == ChildStdout::KEEP) {
+        std::ifstream kept(outFile, std::ios::binary);
+        r.out.assign(std::istreambuf_iterator<char>(kept), {});
+    }
     return r;
 }
 

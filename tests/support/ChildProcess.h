@@ -24,22 +24,32 @@ inline constexpr bool ADDRESS_SPACE_CAPS = true;
 inline constexpr bool ADDRESS_SPACE_CAPS = true;
 #endif
 
+// Where the child's standard output goes.
+enum class ChildStdout {
+    DISCARD, // /dev/null
+    KEEP,    // a file beside errFile, read into ChildResult::out
+    FULL,    // /dev/full: every write fails with ENOSPC
+    CLOSED,  // no descriptor 1: every write fails with EBADF
+};
+
 struct ChildLimits {
     // Its address space, in bytes; 0 for none.
     rlim_t addressSpace = 0;
     // The size of a file it writes, in bytes; 0 for none. A write past it
     // fails (EFBIG) instead of ending the process.
     rlim_t fileSize = 0;
+    ChildStdout out = ChildStdout::DISCARD;
 };
 
 struct ChildResult {
     // The exit status, or -1 when the process did not exit (a signal ended it).
     int status = -1;
+    std::string out;
     std::string err;
 };
 
-// Runs program with args; standard output is discarded, standard error goes
-// to errFile and is read afterwards.
+// Runs program with args; standard output goes where limits.out says,
+// standard error to errFile, read afterwards.
 ChildResult runChild(const std::string& program, std::vector<std::string> args,
                      const std::filesystem::path& errFile, const ChildLimits& limits = {});
 

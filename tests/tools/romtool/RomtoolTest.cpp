@@ -1,6 +1,7 @@
 #include "tools/romtool/Romtool.h"
 
 #include "morv/tools/Zlib.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RomFixtures.h"
 #include "tests/tools/romtool/InfoImages.h"
 
@@ -8,39 +9,20 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// AddressSanitizer cannot run in a capped address space.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ADDRESS_SANITIZER = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ADDRESS_SANITIZER = true;
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
-#else
-constexpr bool ADDRESS_SANITIZER = false;
-#endif
 
 using nlohmann::json;
 using test::rom::Bytes;
 using test::rom::cat;
 using test::rom::MAGIC;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::ChildResult;
 
 std::string tempFile(const std::string& name, const Bytes& bytes) {
     const auto path = std::filesystem::path(::testing::TempDir()) /
@@ -61,73 +43,12 @@ Result runInProcess(std::vector<std::string> args) {
     return r;
 }
 
-std::string slurp(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text;
-}
-
-// Where the executable's standard output goes.
-enum class Stdout {
-    FILE,     // a file, read afterwards
-    DEV_NULL, // nowhere
-    DEV_FULL, // a device that is always full: every write fails with ENOSPC
-    CLOSED,   // no descriptor 1 at all: every write fails with EBADF
-};
-
 // Runs the romtool executable, its address space capped at addressSpace
-// bytes (0: no cap); stderr goes to a file, read afterwards.
-Result runProcess(std::vector<std::string> args, Stdout where = Stdout::FILE,
+// bytes (0: no cap).
+Result runProcess(std::vector<std::string> args, test::ChildStdout where = test::ChildStdout::KEEP,
                   rlim_t addressSpace = 0) {
-    const std::string outPath = tempFile("stdout", {});
-    const std::string errPath = tempFile("stderr", {});
-    const char* outTarget = where == Stdout::DEV_NULL   ? "/dev/null"
-                            : where == Stdout::DEV_FULL ? "/dev/full"
-                                                        : outPath.c_str();
-    std::vector<char*> argv;
-    std::string program = ROMTOOL_PATH;
-    argv.push_back(program.data());
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    Result r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls until exec.
-        if (addressSpace != 0) {
-            const rlimit limit{addressSpace, addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        const int errFd = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-        dup2(errFd, 2);
-        close(errFd);
-        if (where == Stdout::CLOSED) {
-            close(1);
-        } else {
-            const int outFd = open(outTarget, O_WRONLY | O_TRUNC);
-            dup2(outFd, 1);
-            close(outFd);
-        }
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    if (pid > 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    const int outFd = open(outPath.c_str(), O_RDONLY);
-    const int errFd = open(errPath.c_str(), O_RDONLY);
-    r.out = slurp(outFd);
-    r.err = slurp(errFd);
-    close(outFd);
-    close(errFd);
-    return r;
+    return test::runChild(ROMTOOL_PATH, std::move(args), tempFile("stderr", {}),
+                          {addressSpace, 0, where});
 }
 
 TEST(RomtoolInfo, WorkedExamplePrintsItsOneColour) {
@@ -238,17 +159,17 @@ TEST(RomtoolInfo, WriteFailuresEndWith1AndNameTheFile) {
         if (image.raw) {
             args.insert(args.begin() + 1, "--raw");
         }
-        Result r = runProcess(args, Stdout::DEV_FULL);
+        Result r = runProcess(args, test::ChildStdout::FULL);
         EXPECT_EQ(r.status, 1) << image.image;
         EXPECT_EQ(r.err,
                   "romtool: " + file + ": cannot write the description: No space left on device\n")
             << image.image;
-        r = runProcess(args, Stdout::CLOSED);
+        r = runProcess(args, test::ChildStdout::CLOSED);
         EXPECT_EQ(r.status, 1) << image.image;
         EXPECT_EQ(r.err,
                   "romtool: " + file + ": cannot write the description: Bad file descriptor\n")
             << image.image;
-        r = runProcess(args, Stdout::DEV_NULL);
+        r = runProcess(args, test::ChildStdout::DISCARD);
         EXPECT_EQ(r.status, 0) << image.image << ": " << r.err;
     }
 }
@@ -259,14 +180,14 @@ TEST(RomtoolInfo, WriteFailuresEndWith1AndNameTheFile) {
 // ended with a bare "std::bad_alloc"; now it describes it there. Under 128
 // MiB reading it fails, with the file named.
 TEST(RomtoolInfo, RunningOutOfMemoryEndsWith1AndNamesTheFile) {
-    if (ADDRESS_SANITIZER) {
+    if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
     const std::string file = tempFile("animations.zrom", test::rom::spriteOfLongAnimationNames());
-    Result r = runProcess({"info", file}, Stdout::DEV_NULL, rlim_t{512} << 20);
+    Result r = runProcess({"info", file}, test::ChildStdout::DISCARD, rlim_t{512} << 20);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    r = runProcess({"info", file}, Stdout::DEV_NULL, rlim_t{128} << 20);
+    r = runProcess({"info", file}, test::ChildStdout::DISCARD, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
     EXPECT_EQ(r.err, "romtool: " + file + ": out of memory reading the image\n");
 }
