@@ -67,9 +67,7 @@ int64_t FileBytes::size(const std::filesystem::path& file) {
 }
 
 void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
+    writeAtomically(file, [bytes](const std::filesystem::path& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
             throw morv::Error("cannot write " + shown(temporary) + ": " + reason());
@@ -78,10 +76,21 @@ void FileBytes::writeAtomically(const std::filesystem::path& file, std::span<con
                   static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
             throw morv::Error("cannot write " + shown(temporary) + ": " + reason());
         }
+    });
+}
+
+void FileBytes::writeAtomically(const std::filesystem::path& file,
+                                const std::function<void(const std::filesystem::path&)>& write) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    try {
+        write(temporary);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
     }
     std::error_code ec;
     std::filesystem::rename(temporary, file, ec);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     // Writes to a temporary file beside `file` and renames it into place, so a
     // failed write never leaves a partial file under that name.
     static void writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+    // The same for a writer that makes the file itself at the path it is
+    // given (the temporary one), raising an error when it cannot; the
+    // temporary file is removed then.
+    static void writeAtomically(const std::filesystem::path& file,
+                                const std::function<void(const std::filesystem::path&)>& write);
 };
 
 } // namespace romtool

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,9 @@ using Result = test::ChildResult;
 
 // Runs maprender with the arguments, its address space capped at limitBytes
 // (0: no cap).
-Result run(std::vector<std::string> args, const fs::path& dir, rlim_t limitBytes = 0) {
-    return test::runChild(MAPRENDER_PATH, std::move(args), dir / "stderr", {limitBytes});
+Result run(std::vector<std::string> args, const fs::path& dir, rlim_t limitBytes = 0,
+           rlim_t fileBytes = 0) {
+    return test::runChild(MAPRENDER_PATH, std::move(args), dir / "stderr", {limitBytes, fileBytes});
 }
 
 void write(const fs::path& file, const std::string& text) {
@@ -167,6 +169,32 @@ TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
         run({(dir / "big.tmj").string(), (dir / "out.png").string()}, dir, PICTURE * 3 / 2);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+// The picture goes through a temporary file beside it: a write that fails
+// (here past a file-size limit) leaves the previous picture as it was, and no
+// temporary file behind.
+TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
+    const std::string previous(100, 'p');
+    write(dir / "out.png", previous);
+    const Result r =
+        run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir, 0, 4096);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        r.err.starts_with("maprender: " + (dir / "out.png").string() + ": cannot write the PNG ("))
+        << r.err;
+    EXPECT_EQ(slurp(dir / "out.png"), previous);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"out.png", "stderr"}));
+
+    // Without the limit it is replaced by the picture.
+    EXPECT_EQ(
+        run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir).status, 0);
+    EXPECT_EQ(slurp(dir / "out.png").substr(1, 3), "PNG");
 }
 
 } // namespace
