@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/tools/JsonNesting.h"
+#include "morv/tools/Printable.h"
 #include "src/tiled/Tiled.h"
 #include "tools/pack/FileBytes.h"
 
@@ -28,7 +29,8 @@ TileSheet TileSheet::read(const std::filesystem::path& tsj) {
 }
 
 TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& tsj) {
-    const std::string where = tsj.string();
+    // The path comes from the map file: shown with its control bytes escaped.
+    const std::string where = morv::tools::printable(tsj.string());
     try {
         morv::tools::JsonNesting::check(json, Tiled::MAX_NESTING);
     } catch (const morv::Error& e) {
@@ -38,7 +40,7 @@ TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& t
     try {
         root = nlohmann::json::parse(json);
     } catch (const nlohmann::json::exception& e) {
-        throw morv::Error(where + ": not valid JSON (" + e.what() + ")");
+        throw morv::Error(where + ": not valid JSON (" + morv::tools::printable(e.what()) + ")");
     }
     if (!root.is_object() || !root.contains("image") || !root["image"].is_string()) {
         throw morv::Error(where + ": expected a Tiled tile set with an \"image\"");

@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/tools/JsonNesting.h"
+#include "morv/tools/Printable.h"
 #include "src/tiled/LevelMap.h"
 #include "src/tiled/Tiled.h"
 #include "tools/pack/FileBytes.h"
@@ -16,7 +17,7 @@ TiledMap TiledMap::read(const std::filesystem::path& file) {
 }
 
 TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& file) {
-    const std::string where = file.string();
+    const std::string where = morv::tools::printable(file.string());
     try {
         morv::tools::JsonNesting::check(text, Tiled::MAX_NESTING);
     } catch (const morv::Error& e) {
@@ -26,7 +27,7 @@ TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& fil
     try {
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw morv::Error(where + ": not valid JSON (" + e.what() + ")");
+        throw morv::Error(where + ": not valid JSON (" + morv::tools::printable(e.what()) + ")");
     }
     if (!root.is_object()) {
         throw morv::Error(where + ": expected a Tiled map object");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,15 @@ TEST(TileSheetTest, ATileSetItCannotUseIsAnErrorNamingTheFile) {
         EXPECT_EQ(test::errorOf([&] { TileSheet::parse(c.json, "t.tsj"); }), c.error)
             << c.json.substr(0, 80);
     }
+    // The map names the tile set's file: its path and what the JSON reader
+    // quotes of the text reach the terminal with their control bytes escaped.
+    const std::string error =
+        test::errorOf([&] { TileSheet::parse("{\"image\x1b[2J\x07", "t\x1b]0;x\x07.tsj"); });
+    EXPECT_TRUE(error.starts_with("t\\x1b]0;x\\x07.tsj: not valid JSON (")) << error;
+    EXPECT_EQ(std::count_if(error.begin(), error.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+              0)
+        << error;
 }
 
 // The picture's header is read first: tiles that do not fit it are refused
