@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,14 +65,6 @@ std::string pngStart(uint32_t width, uint32_t height) {
 
 class MapRenderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("maprender_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A one-cell map on the tile set "sheet.tsj" of columns x columns tiles
     // of 8 x 8 pixels in the picture.
     void mapOnPicture(const std::string& png, int side, int columns = 1) {
@@ -92,7 +83,9 @@ protected:
         write(dir / "sheet.png", png);
     }
 
-    fs::path dir;
+    // A scratch folder of its own, removed afterwards.
+    test::pack::PackFixture scratch;
+    const fs::path dir = scratch.dir();
 };
 
 TEST_F(MapRenderCommand, ACommandLineItCannotUseIsAUsageError) {

@@ -2,6 +2,7 @@
 // status it ends with.
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PackFixture.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,14 +32,6 @@ void write(const fs::path& file, const std::string& text) {
 
 class SynthCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("synth_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     test::ChildResult synth(std::vector<std::string> args, test::ChildLimits limits = {}) const {
         return test::runChild(SYNTH_PATH, std::move(args), dir / "stderr", limits);
     }
@@ -55,7 +47,9 @@ protected:
         return found;
     }
 
-    fs::path dir;
+    // A scratch folder of its own, removed afterwards.
+    test::pack::PackFixture scratch;
+    const fs::path dir = scratch.dir();
 };
 
 TEST_F(SynthCommand, WritesTheRecipesSoundBesideIt) {
