@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kit::headless {
 
@@ -73,11 +74,27 @@ void HeadlessBackend::runFrames(int count) {
     for (int i = 0; i < count; ++i) {
         runFrame(s);
         present(s);
+        if (!frameSteps_.empty()) {
+            const int step = frameSteps_[nextFrameStep_];
+            nextFrameStep_ = (nextFrameStep_ + 1) % frameSteps_.size();
+            advanceTime(step);
+            continue;
+        }
         const double next = frameClock_ + interval;
         const int step = static_cast<int>(std::floor(next));
         frameClock_ = next - step;
         advanceTime(step);
     }
+}
+
+void HeadlessBackend::setFrameSteps(std::vector<int> steps) {
+    for (const int step : steps) {
+        if (step < 0) {
+            throw Error("setFrameSteps: cannot move the clock by " + std::to_string(step) + " ms");
+        }
+    }
+    frameSteps_ = std::move(steps);
+    nextFrameStep_ = 0;
 }
 
 void HeadlessBackend::present(const Stage& stage) {

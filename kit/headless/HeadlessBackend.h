@@ -17,6 +17,7 @@
 #include "kit/Stage.h"
 #include "kit/headless/Frame.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -70,8 +71,13 @@ public:
 
     // Runs frames of the application's window: each is one turn of the loop
     // (queued work, sound completions, "enterFrame", the picture recorded),
-    // then the clock moves on to the next frame at the window's frame rate.
+    // then the clock moves on to the next frame at the window's frame rate,
+    // or by the steps of setFrameSteps.
     void runFrames(int count);
+    // The clock's moves after each frame, in ms (each >= 0), taken in turn
+    // and repeated, in place of the window's frame rate: a clock of uneven
+    // frames, or one with a stall. Empty goes back to the frame rate.
+    void setFrameSteps(std::vector<int> steps);
 
     void keyDown(int keyCode);
     void keyUp(int keyCode);
@@ -115,6 +121,8 @@ private:
     std::int64_t mixedFrames_ = 0;
     // Fraction of a millisecond carried from one frame interval to the next.
     double frameClock_ = 0;
+    std::vector<int> frameSteps_;
+    std::size_t nextFrameStep_ = 0;
     int framesRun_ = 0;
     int padsAdded_ = 0;
     std::size_t frameHistory_ = 8;

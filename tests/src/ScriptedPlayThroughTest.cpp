@@ -24,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -318,6 +322,149 @@ TEST(ScriptedPlayThrough, FromStartUpToBattleTwiceAlike) {
     for (std::size_t f = 0; f < first.hashes.size(); ++f) {
         ASSERT_EQ(again.hashes[f], first.hashes[f]) << "frame " << f << " differs";
     }
+}
+
+// On "battle": the shooter walks up, firing now and then, until the knights
+// get it.
+const char* const BATTLE_SCRIPT = R"(
+2900 key W down
+2950 key SPACE down
+2951 key SPACE up
+3000 key SPACE down
+3001 key SPACE up
+3050 key SPACE down
+3051 key SPACE up
+3100 key A down
+3130 key A up
+3150 key SPACE down
+3151 key SPACE up
+3200 key SPACE down
+3201 key SPACE up
+3300 key W up
+3300 key D down
+3360 key D up
+3361 key W down
+3400 key SPACE down
+3401 key SPACE up
+)";
+
+struct Screens {
+    std::vector<std::string> shown;
+    // The frame after which each became current.
+    std::vector<int> at;
+    std::vector<std::uint64_t> hashes;
+};
+
+// Plays the script on a clock of these steps (empty: 60 frames a second).
+// With `sections`, the frames at which the screens became current at 60 fps,
+// each step is delivered instead at the same time after its screen became
+// current in this run, so that a script timed at 60 fps plays alike on
+// another clock.
+Screens playThrough(const test::InputScript& script, int frames, const std::vector<int>& clock,
+                    const std::vector<int>* sections = nullptr) {
+    // Steps delivered by section still need the script's pad: a step past
+    // the run's end brings it.
+    std::vector<test::InputStep> beyond;
+    if (script.usesPad()) {
+        test::InputStep padUp;
+        padUp.frame = frames + 1;
+        padUp.device = test::InputStep::Device::PAD;
+        padUp.control = "BUTTON_0";
+        padUp.down = false;
+        beyond.push_back(padUp);
+    }
+    test::ProgramRun run(SEED, sections ? test::InputScript(beyond) : script);
+    run.backend().setFrameSteps(clock);
+    const double frameTime = clock.empty() ? 1000.0 / 60
+                                           : std::accumulate(clock.begin(), clock.end(), 0.0) /
+                                                 static_cast<double>(clock.size());
+    Screens result;
+    std::weak_ptr<morv::State> shown;
+    std::vector<test::InputStep> pending;
+    run.run(frames, [&](morv::MORV& console) {
+        const int frame = run.backend().framesRun();
+        const std::shared_ptr<morv::State>& state = console.state();
+        if (state && shown.lock() != state && !dynamic_cast<Transition*>(state.get())) {
+            shown = state;
+            result.shown.push_back(describe(*state));
+            result.at.push_back(frame);
+            const std::size_t k = result.at.size() - 1;
+            if (sections && k < sections->size()) {
+                const int from = (*sections)[k];
+                const int to = k + 1 < sections->size() ? (*sections)[k + 1] : INT32_MAX;
+                for (test::InputStep step : script.steps()) {
+                    if (step.frame >= from && step.frame < to) {
+                        const double ms = (step.frame - from) * (1000.0 / 60);
+                        step.frame = frame + static_cast<int>(std::lround(ms / frameTime));
+                        pending.push_back(step);
+                    }
+                }
+                std::stable_sort(pending.begin(), pending.end(),
+                                 [](const auto& a, const auto& b) { return a.frame < b.frame; });
+            }
+        }
+        while (!pending.empty() && pending.front().frame <= frame) {
+            run.input().apply(pending.front());
+            pending.erase(pending.begin());
+        }
+    });
+    result.hashes = run.frameHashes();
+    return result;
+}
+
+// One digest for each stretch of frames, so a difference shows where it began.
+std::vector<std::uint64_t> digests(const std::vector<std::uint64_t>& hashes) {
+    constexpr std::size_t STRETCH = 500;
+    std::vector<std::uint64_t> out;
+    for (std::size_t f = 0; f < hashes.size(); ++f) {
+        if (f % STRETCH == 0) {
+            out.push_back(1469598103934665603ull);
+        }
+        out.back() = (out.back() ^ hashes[f]) * 1099511628211ull;
+    }
+    return out;
+}
+
+std::string hex(const std::vector<std::uint64_t>& values) {
+    std::ostringstream out;
+    for (const std::uint64_t v : values) {
+        out << "0x" << std::hex << v << "ull, ";
+    }
+    return out.str();
+}
+
+// Every frame of a play-through of both maps, at 60 frames a second and at
+// frames of 16 and 17 ms by turns, is the picture it was before levels
+// played long frames in steps: frames as long as these are one step each.
+TEST(ScriptedPlayThrough, FramesAtSixtyASecondAreAsPinned) {
+    const test::InputScript script = test::InputScript::parse(std::string(SCRIPT) + BATTLE_SCRIPT);
+    constexpr int BATTLE_FRAMES = 3600;
+    const Screens sixty = playThrough(script, BATTLE_FRAMES, {});
+    const std::vector<std::string> expected = {
+        "Splash",
+        "Menu",
+        "GameMain intro entities.units.Dasher, attempts 0, money 0",
+        "Shop intro after a death, attempts 1, money 0, known ram",
+        "GameMain intro entities.units.Dasher, attempts 1, money 0",
+        "LevelSuccess intro, money 100",
+        "Shop intro for the next map, attempts 2, money 100, known ram shooter",
+        "GameMain battle entities.units.Shooter, attempts 0, money 0",
+        "Shop battle after a death, attempts 1, money 0, known ram shooter",
+    };
+    EXPECT_EQ(sixty.shown, expected);
+    const std::vector<std::uint64_t> sixtyDigests = {
+        0x8cb8df6509e9e247ull, 0x776bb73b2bcc6f63ull, 0x120fbd1b46983ec4ull, 0xfcee41574dcb0d1dull,
+        0xcf656d2dab944b9ull,  0xe2a6e7df31cb1d6aull, 0x4a5b48576649e4f2ull, 0x848b4b05f3e83f14ull,
+    };
+    EXPECT_EQ(digests(sixty.hashes), sixtyDigests) << hex(digests(sixty.hashes));
+
+    const Screens uneven = playThrough(script, BATTLE_FRAMES, {16, 17}, &sixty.at);
+    EXPECT_EQ(uneven.shown, expected);
+    const std::vector<std::uint64_t> unevenDigests = {
+        0x5b9996b331d5191ull,  0xb2f72b96ab426e6full, 0x48e448067148276ull,  0x8c94b110939d803aull,
+        0x646a9dda582de958ull, 0xfbf337ba55e82b5ull,  0xc53189af0b6dca30ull, 0x9841f7ca5a1e528bull,
+    };
+    EXPECT_EQ(digests(uneven.hashes), unevenDigests) << hex(digests(uneven.hashes));
 }
 
 } // namespace

@@ -77,6 +77,21 @@ TEST(HeadlessBackend, FramesRunAtTheWindowsFrameRateOnTheVirtualClock) {
     EXPECT_THROW(headless.backend.advanceTime(-1), kit::Error);
 }
 
+// A clock of given steps, repeated, in place of the frame rate; empty steps
+// give the frame rate back.
+TEST(HeadlessBackend, FramesRunOnTheClocksStepsWhenGivenThem) {
+    test::HeadlessApp headless(test::HeadlessApp::defaultAttributes());
+    std::vector<int> times;
+    headless.stage().addEventListener(
+        Event::ENTER_FRAME, [&](const Event&) { times.push_back(kit::System::getTimer()); });
+    headless.backend.setFrameSteps({16, 250, 17});
+    headless.backend.runFrames(5);
+    headless.backend.setFrameSteps({});
+    headless.backend.runFrames(2);
+    EXPECT_EQ(times, (std::vector<int>{0, 16, 266, 283, 299, 549, 565}));
+    EXPECT_THROW(headless.backend.setFrameSteps({16, -1}), kit::Error);
+}
+
 TEST(HeadlessBackend, RecordsTheBitmapsAfterEachFrame) {
     test::HeadlessApp headless;
     auto data = std::make_shared<kit::BitmapData>(2, 2, false, 0xFF000000);
