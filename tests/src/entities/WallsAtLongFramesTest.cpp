@@ -79,22 +79,29 @@ struct Outcome {
     void fold(double v) { digest = (digest ^ std::bit_cast<std::uint64_t>(v)) * 1099511628211ull; }
 };
 
+// How the movers go: straight up from the middle of their columns, or up and
+// to the right from spots that are no multiple of a power of two, where a
+// step taken in other parts would round differently.
+enum class Approach { STRAIGHT, DIAGONAL };
+
 // One mover in each column, below the wall, going up: a ram walking or
 // charging again each time its dash ends, or a knight after a unit standing
 // just above the wall. Runs for at least six seconds and 24 frames.
-Outcome run(Kind kind, const Timing& timing) {
+Outcome run(Kind kind, const Timing& timing, Approach approach = Approach::STRAIGHT) {
+    const bool diagonal = approach == Approach::DIAGONAL;
     scenario::ScenarioEngine level(wallRows());
     level.add(std::make_shared<entities::Gate>(GATE_COLUMN, WALL_ROW, GATE_HEALTH));
     std::vector<std::shared_ptr<Pos>> movers;
     for (int column = 0; column < COLS; ++column) {
-        const double x = column * 8 + 4;
-        auto pos = std::make_shared<Pos>(x, kind == Kind::KNIGHT ? 110 : 150);
+        const double x = column * 8 + 4 + (diagonal ? 0.3 + 0.01 * column : 0);
+        const double y = (kind == Kind::KNIGHT ? 110 : 150) + (diagonal ? 0.37 : 0);
+        auto pos = std::make_shared<Pos>(x, y);
         if (kind == Kind::KNIGHT) {
             level.add(std::make_shared<entities::Knight>(pos));
             // What it walks after: 36 pixels up, beyond the wall.
             auto target = std::make_shared<Dasher>();
             target->remove_cls<Controller>();
-            target->add({std::make_shared<Pos>(x, 74)});
+            target->add({std::make_shared<Pos>(diagonal ? x + 24 : x, 74)});
             level.add(target);
         } else {
             auto ram = std::make_shared<Dasher>();
@@ -105,6 +112,9 @@ Outcome run(Kind kind, const Timing& timing) {
     }
     if (kind != Kind::KNIGHT) {
         level.hold(ControllerButton::UP);
+        if (diagonal) {
+            level.hold(ControllerButton::RIGTH);
+        }
     }
 
     Outcome outcome;
@@ -157,11 +167,13 @@ TEST_F(WallsAtLongFrames, NoGroundMoverCrossesAWallAGateOrTheMapsEdge) {
                                                           {Kind::KNIGHT, "knight"}};
     for (const auto& [kind, name] : kinds) {
         for (const Timing& timing : timings()) {
-            const Outcome outcome = run(kind, timing);
-            EXPECT_TRUE(outcome.crossed.empty() && outcome.offTheMap.empty())
-                << name << " at " << timing.name << ": crossed in columns"
-                << columns(outcome.crossed) << "; off the map in columns"
-                << columns(outcome.offTheMap);
+            for (const Approach approach : {Approach::STRAIGHT, Approach::DIAGONAL}) {
+                const Outcome outcome = run(kind, timing, approach);
+                EXPECT_TRUE(outcome.crossed.empty() && outcome.offTheMap.empty())
+                    << name << (approach == Approach::DIAGONAL ? " diagonally" : "") << " at "
+                    << timing.name << ": crossed in columns" << columns(outcome.crossed)
+                    << "; off the map in columns" << columns(outcome.offTheMap);
+            }
         }
     }
 }
@@ -174,17 +186,26 @@ TEST_F(WallsAtLongFrames, AtSixtyFramesASecondMoversMoveAsTheyAlwaysHave) {
         Kind kind;
         std::size_t timing;
         std::uint64_t digest;
+        Approach approach = Approach::STRAIGHT;
     };
     const std::vector<Timing> all = timings();
-    for (const Case& c : std::vector<Case>{{Kind::WALKING_RAM, 0, 1410386268315119235ull},
-                                           {Kind::CHARGING_RAM, 0, 12686129277126514907ull},
-                                           {Kind::KNIGHT, 0, 2628344838685962900ull},
-                                           {Kind::WALKING_RAM, 1, 9418084129714650371ull},
-                                           {Kind::CHARGING_RAM, 1, 3083555962180772987ull},
-                                           {Kind::KNIGHT, 1, 1625916989222161799ull}}) {
-        const Outcome outcome = run(c.kind, all[c.timing]);
+    for (const Case& c :
+         std::vector<Case>{{Kind::WALKING_RAM, 0, 1410386268315119235ull},
+                           {Kind::CHARGING_RAM, 0, 12686129277126514907ull},
+                           {Kind::KNIGHT, 0, 2628344838685962900ull},
+                           {Kind::WALKING_RAM, 1, 9418084129714650371ull},
+                           {Kind::CHARGING_RAM, 1, 3083555962180772987ull},
+                           {Kind::KNIGHT, 1, 1625916989222161799ull},
+                           {Kind::WALKING_RAM, 0, 17032516593622455369ull, Approach::DIAGONAL},
+                           {Kind::CHARGING_RAM, 0, 1728191143465895479ull, Approach::DIAGONAL},
+                           {Kind::KNIGHT, 0, 4921028669735909370ull, Approach::DIAGONAL},
+                           {Kind::WALKING_RAM, 1, 16725517764430705425ull, Approach::DIAGONAL},
+                           {Kind::CHARGING_RAM, 1, 5426277929476563622ull, Approach::DIAGONAL},
+                           {Kind::KNIGHT, 1, 7728287950672207588ull, Approach::DIAGONAL}}) {
+        const Outcome outcome = run(c.kind, all[c.timing], c.approach);
         EXPECT_EQ(outcome.digest, c.digest)
-            << static_cast<int>(c.kind) << " at " << all[c.timing].name;
+            << static_cast<int>(c.kind) << (c.approach == Approach::DIAGONAL ? " diagonally" : "")
+            << " at " << all[c.timing].name;
     }
 }
 
