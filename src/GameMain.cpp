@@ -30,6 +30,7 @@
 #include "src/entities/Gate.h"
 #include "src/entities/KnightSpawn.h"
 #include "src/entities/units/UnitEntity.h"
+#include "src/shared/FrameSteps.h"
 #include "src/shared/GameData.h"
 #include "src/shared/ParticlesData.h"
 #include "src/shared/Utils.h"
@@ -216,8 +217,16 @@ GameMain::~GameMain() {
 }
 
 void GameMain::update(double dt) {
-    timeline.update(dt);
-    ecs_engine->update(dt);
+    // A step may hand the level over to another screen, which may then hold
+    // the only other reference to it.
+    const std::shared_ptr<GameMain> held = weak_from_this().lock();
+    FrameSteps(dt).play([this](double step) {
+        const morv::State* const current = morv.state().get();
+        timeline.update(step);
+        ecs_engine->update(step);
+        // The exit, the hand-over after a death: the level has ended.
+        return morv.state().get() == current;
+    });
     moveCamera();
 }
 

@@ -14,7 +14,6 @@
 #include "src/ecs/components/Sound.h"
 #include "src/ecs/components/TilemapUpdate.h"
 #include "src/entities/Gold.h"
-#include "src/shared/FrameTime.h"
 
 #include "morv/Tilemap.h"
 
@@ -90,10 +89,8 @@ void Gate::onHit(ecs::Entity& other, double, double) {
         return;
     }
     // The part of the dash already run; a dash without a duration has run
-    // all of it. Its time overshoots 0 by at most a frame at 60 fps: a longer
-    // frame would turn its overshoot into a bonus.
-    const double time = std::max(dash->time, -FrameTime::LONGEST_AT_60FPS);
-    const double run = dash->total_time > 0 ? 1 - time / dash->total_time : 1;
+    // all of it.
+    const double run = dash->total_time > 0 ? 1 - dash->time / dash->total_time : 1;
     add({std::make_shared<Damage>(run * DASH_DAMAGE), std::make_shared<Sound>(HIT_SOUND)});
     dash->cancel();
     other.remove({dash});

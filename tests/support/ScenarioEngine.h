@@ -34,6 +34,7 @@
 #include "src/ecs/components/Record.h"
 #include "src/ecs/systems/LevelSystems.h"
 #include "src/ecs/systems/TilemapRenderSystem.h"
+#include "src/shared/FrameSteps.h"
 #include "src/shared/HitGroup.h"
 #include "src/shared/ParticlesData.h"
 #include "tests/support/TestAudio.h"
@@ -176,11 +177,15 @@ public:
         return e;
     }
 
-    // One frame of the level: the engine's update, then its render into
-    // `picture` (cleared to colour 1 first, its scroll reset afterwards).
+    // One frame of the level: the engine's update, in steps as the level
+    // plays a long frame, then its render into `picture` (cleared to colour 1
+    // first, its scroll reset afterwards).
     void frame(double dt = FRAME) {
         start();
-        engine.update(dt);
+        FrameSteps(dt).play([this](double step) {
+            engine.update(step);
+            return true;
+        });
         picture.clear(1);
         engine.render(picture);
         picture.scrollX = 0;

@@ -30,13 +30,6 @@ public:
     std::shared_ptr<Speed> spd;
     double total_time;
     double time;
-    // The frame time the dash system last counted down.
-    double last_step = 0;
-    // Set when the dash system finds the time up after a step that carried
-    // more of it than a frame at 60 fps: the charge may have run into
-    // something during that step, so it keeps the dash (without its speed or
-    // heading) for that frame's hits and ends it in its next pass.
-    bool finishing = false;
     // Set when the dash system ends the dash because its time is up, in the
     // pass before any hit of that frame: a dash that ran out strikes nothing,
     // also when a replay carries it into that frame's hits.

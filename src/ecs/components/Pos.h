@@ -26,23 +26,6 @@ public:
     double x;
     double y;
     std::optional<morv::geom::Vec> prev;
-
-    // A free mover's path in a long frame, from where its step started to
-    // where it ended (or spent its range), for the hit pass to test the
-    // whole way rather than the end alone; `at` is where the step left the
-    // position, so that a later change of it ends the sweep.
-    struct Sweep {
-        morv::geom::Vec from;
-        morv::geom::Vec to;
-        morv::geom::Vec at;
-        // The parts the hit pass tests the path in.
-        std::int32_t parts;
-    };
-    std::optional<Sweep> sweep;
-    // The sweep while the position is still where it left it.
-    const Sweep* current_sweep() const {
-        return sweep && sweep->at.x == x && sweep->at.y == y ? &*sweep : nullptr;
-    }
 };
 
 } // namespace ecs::components

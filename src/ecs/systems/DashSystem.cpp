@@ -4,7 +4,6 @@
 #include "src/ecs/components/Dash.h"
 #include "src/ecs/components/Direction.h"
 #include "src/ecs/components/Speed.h"
-#include "src/shared/FrameTime.h"
 
 #include <memory>
 
@@ -23,14 +22,6 @@ void DashSystem::updateEntity(Entity& e, double dt) {
     }
     // A time that is not a number ends the dash instead of holding it forever.
     if (!(d->time > 0)) {
-        // At 60 fps the last step starts with at most a frame of the dash
-        // left; a longer one (a long frame) ran part of the charge, which
-        // still strikes what it ran into.
-        if (!d->finishing && d->time + d->last_step > FrameTime::LONGEST_AT_60FPS) {
-            d->finishing = true;
-            d->cancel();
-            return;
-        }
         d->ran_out = true;
         d->cancel();
         e.remove({d});
@@ -41,7 +32,6 @@ void DashSystem::updateEntity(Entity& e, double dt) {
         d->dir->dy = d->y;
     }
     d->time -= dt;
-    d->last_step = dt;
 }
 
 } // namespace ecs::systems

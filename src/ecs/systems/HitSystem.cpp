@@ -23,32 +23,8 @@ using morv::collisions::CollisionResult;
 
 namespace {
 
-Shape boxOf(const Hitbox& hb, double x, double y) {
-    return Shape::RECT(x + hb.shift.x, y + hb.shift.y, hb.width, hb.height);
-}
-
 Shape boxOf(const Hitbox& hb, const Pos& p) {
-    return boxOf(hb, p.x, p.y);
-}
-
-// Where the k-th of a sweep's parts ends.
-morv::geom::Vec partOf(const Pos::Sweep& sweep, std::int32_t k) {
-    const double t = static_cast<double>(k) / sweep.parts;
-    return {sweep.from.x + (sweep.to.x - sweep.from.x) * t,
-            sweep.from.y + (sweep.to.y - sweep.from.y) * t};
-}
-
-// How a box swept along a long frame's path meets `box`: where it first does,
-// testing the path at the end of each part as a short frame's hit pass would.
-CollisionResult sweptHit(const Shape& box, const Hitbox& hb, const Pos::Sweep& sweep) {
-    for (std::int32_t k = 1; k <= sweep.parts; ++k) {
-        const morv::geom::Vec at = partOf(sweep, k);
-        const CollisionResult r = Collider::collide(box, boxOf(hb, at.x, at.y));
-        if (r.isOffset()) {
-            return r;
-        }
-    }
-    return CollisionResult::NONE;
+    return Shape::RECT(p.x + hb.shift.x, p.y + hb.shift.y, hb.width, hb.height);
 }
 
 // How b hits `box`, the box of a member of `group`: an offset only when b's
@@ -64,29 +40,11 @@ CollisionResult hitBy(const Entity& b, const Shape& box, HitGroup group) {
     if (!pb || !hb->callback) {
         return CollisionResult::NONE;
     }
-    if (const Pos::Sweep* sweep = pb->current_sweep()) {
-        return sweptHit(box, *hb, *sweep);
-    }
     return Collider::collide(box, boxOf(*hb, *pb));
 }
 
 BroadPhase::Bounds boundsOf(const Shape& box) {
     return BroadPhase::Bounds::around(box.x, box.y, box.width * 0.5, box.height * 0.5);
-}
-
-// The bounds of a hitter: of its box, or of the path its box sweeps.
-BroadPhase::Bounds reachOf(const Hitbox& hb, const Pos& p) {
-    const Pos::Sweep* sweep = p.current_sweep();
-    if (!sweep) {
-        return boundsOf(boxOf(hb, p));
-    }
-    const BroadPhase::Bounds a = boundsOf(boxOf(hb, sweep->from.x, sweep->from.y));
-    const BroadPhase::Bounds b = boundsOf(boxOf(hb, sweep->to.x, sweep->to.y));
-    if (a.wide || b.wide) {
-        return BroadPhase::Bounds{true};
-    }
-    return BroadPhase::Bounds{false, std::min(a.minX, b.minX), std::min(a.minY, b.minY),
-                              std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
 
 // A member's visit searches the bucket of its group; it is a candidate in the
@@ -113,7 +71,7 @@ BroadPhase::Placement placeHitter(const Entity& e) {
             placement.buckets.set(static_cast<std::size_t>(g));
         }
     }
-    placement.bounds = reachOf(*hb, *pb);
+    placement.bounds = boundsOf(box);
     return placement;
 }
 

@@ -3,9 +3,7 @@
 // MoveSystem: moves free movers (projectiles, the flyer) by Speed along their
 // Direction as it is, not normalised, adds each step's length to their
 // Distance, and tags them with Remove once the distance reaches its maximum.
-// A mover with StayOnMap is then held inside the map's rectangle. In a long
-// frame each mover's Pos keeps the path of its step (Pos::Sweep, cut where its
-// range ran out), so that its hit box meets what it passed on the way.
+// A mover with StayOnMap is then held inside the map's rectangle.
 
 #include "src/ecs/UpdateSystem.h"
 
@@ -23,9 +21,6 @@ public:
     void updateEntity(Entity& e, double dt) override;
 
     const std::optional<morv::geom::Rect> map;
-
-    // A sweep's parts: one for each frame at 60 fps of its time, up to this.
-    static constexpr double MOST_SWEEP_PARTS = 256;
 };
 
 } // namespace ecs::systems

@@ -51,11 +51,8 @@ Dasher::Dasher() : UnitEntity("Dasher") {
 }
 
 void Dasher::action_on() {
-    // A dash is neither restarted nor chained while it lasts. One that is
-    // only finishing (its speed given back, kept for one more frame's hits
-    // after a long frame) is over as far as the player can tell.
-    const std::shared_ptr<Dash> running = get<Dash>();
-    if (running && !running->finishing) {
+    // A dash is neither restarted nor chained while it lasts.
+    if (has<Dash>()) {
         return;
     }
     const std::shared_ptr<Direction> dir = get<Direction>();
@@ -63,7 +60,6 @@ void Dasher::action_on() {
     if (!dir || !speed || (dir->dx == 0 && dir->dy == 0)) {
         return;
     }
-    // Replaces a finishing one.
     const auto dash = std::make_shared<Dash>(dir, speed, DASH_SPEED, DASH_TIME);
     add({dash});
     // The dash strikes from the next frame's hit pass on, which comes before

@@ -6,6 +6,7 @@
 #include "src/ecs/components/Health.h"
 #include "src/ecs/components/HealthBar.h"
 #include "src/ecs/components/Speed.h"
+#include "src/shared/FrameSteps.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
 #include "tests/support/TraceCapture.h"
@@ -93,7 +94,8 @@ void charge(SmallLevel& level) {
 // A dash deals 10 times the part of it already run when the dash system has
 // passed, so more than 10 when the last step overshoots, by as much as a
 // frame at 60 fps; the hit plays "hit0", cancels the dash and gives the ram
-// its speed back.
+// its speed back. A ram against the gate strikes in the first step of a long
+// frame, as in a frame at 60 fps.
 TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     struct Case {
         double remaining; // the dash's time before the frame
@@ -102,12 +104,15 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
     };
     const Case cases[] = {
         {0.15, 1.0 / 60, 10 * (1.0 / 60) / 0.15}, // struck in the first frame
-        {0.1, 0.02, 10 * (1 - 0.08 / 0.15)},
-        {0.05, 0.05, 10},                                      // the frame in which it runs out
+        {0.1, 0.016, 10 * (1 - 0.084 / 0.15)},
+        {1.0 / 60, 1.0 / 60, 10},                              // the frame in which it runs out
         {0.01, 1.0 / 60, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)}, // the last step overshoots
-        // A long frame overshoots no further than a frame at 60 fps.
-        {0.03, 0.05, 10 * (1 + 0.017 / 0.15)},
-        {0.03, 1, 10 * (1 + 0.017 / 0.15)},
+        // Long frames: their first step, of two at 0.02 s, of 1/60 s beyond.
+        {0.1, 0.02, 10 * (1 - 0.09 / 0.15)},
+        {0.01, 0.02, 10},
+        {0.03, 0.05, 10 * (1 - (0.03 - 1.0 / 60) / 0.15)},
+        {0.01, 1, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)},
+        {0.01, 1e9, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
@@ -123,7 +128,9 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
         EXPECT_FALSE(ram->has<Dash>());
         EXPECT_EQ(ram->get<Speed>()->value, 50);
         EXPECT_EQ(level.sounds(), (std::vector<std::string>{"dash", "hit0"}));
-        EXPECT_EQ(gate->get<HealthBar>()->time, 3);
+        // Shown for 3 seconds from the step of the hit.
+        const FrameSteps steps(c.dt);
+        EXPECT_NEAR(gate->get<HealthBar>()->time, 3 - (steps.count - 1) * steps.seconds, 1e-9);
     }
 }
 

@@ -168,7 +168,8 @@ TEST(Projectiles, TwoShotsOnOneEnemyCountOnce) {
 }
 
 // Shots fly over walls: a solid band across the level neither stops nor
-// turns them; they fly their full range.
+// turns them; they fly their full range, which ends them in the first step
+// at 60 fps that reaches it.
 TEST(Projectiles, ShotsPassOverSolidTiles) {
     std::vector<std::string> rows = scenario::openRows();
     for (int line = 12; line < 14; ++line) {
@@ -184,11 +185,15 @@ TEST(Projectiles, ShotsPassOverSolidTiles) {
             level.frame(0.05);
             flown += kind.speed * 0.05;
             EXPECT_EQ(pos->x, 100);
-            EXPECT_NEAR(pos->y, 120 - flown, 1e-9);
+            if (shot->engine() != nullptr) {
+                EXPECT_NEAR(pos->y, 120 - flown, 1e-9);
+            }
         }
         EXPECT_LT(pos->y, 96);
-        EXPECT_GE(shot->get<Distance>()->traveled, kind.range);
-        EXPECT_LT(shot->get<Distance>()->traveled, kind.range + kind.speed * 0.05);
+        const double traveled = shot->get<Distance>()->traveled;
+        EXPECT_NEAR(pos->y, 120 - traveled, 1e-9);
+        EXPECT_GE(traveled, kind.range);
+        EXPECT_LT(traveled, kind.range + kind.speed / 60);
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -480,21 +479,6 @@ std::vector<Case> cases() {
              w.spawn(0, 0, static_cast<G>(200), {G::ENEMY, G::ENEMY, static_cast<G>(200)});
              w.spawn(2, 0, G::ENEMY, {static_cast<G>(200), static_cast<G>(200)});
          }},
-        // A long frame's path from far away, across many cells, to the
-        // place it ended: met along the way, not only at its end.
-        {"hitters sweeping long paths",
-         [=](World& w) {
-             w.spawn(0, 0, G::ENEMY, player);
-             w.spawn(300, 10, G::ENEMY, player);
-             for (const auto& [x, y, fromX, fromY] : std::vector<std::array<double, 4>>{
-                      {-200, 0, 400, 0}, {300, -300, 300, 300}, {5, 5, 5, 5}, {INF, 0, 0, 0}}) {
-                 auto e = w.spawn(x, y, G::PLAYER, enemy, 2, 2);
-                 e->peek<Pos>()->sweep = Pos::Sweep{{fromX, fromY}, {x, y}, {x, y}, 40};
-             }
-             // Moved since: the path no longer counts.
-             auto moved = w.spawn(-100, 0, G::PLAYER, enemy, 2, 2);
-             moved->peek<Pos>()->sweep = Pos::Sweep{{100, 0}, {-90, 0}, {-90, 0}, 10};
-         }},
         {"hitters without callbacks",
          [=](World& w) {
              w.spawn(0, 0, G::PLAYER, enemy, 10, 10, false);
@@ -583,14 +567,6 @@ Build randomWorld(std::uint32_t seed) {
                 w.spawn(coordinate(), coordinate(), group(), hits, size(), size(), !chance(10));
             if (chance(20)) {
                 e->peek<Hitbox>()->shift = {pick(sizes), chance(5) ? NaN : pick(sizes)};
-            }
-            if (chance(15)) {
-                Pos& p = *e->peek<Pos>();
-                const morv::geom::Vec at{p.x, p.y};
-                const morv::geom::Vec from{coordinate(), coordinate()};
-                p.sweep = Pos::Sweep{from, chance(80) ? at : morv::geom::Vec{coordinate(), 0},
-                                     chance(90) ? at : from,
-                                     std::uniform_int_distribution<std::int32_t>(1, 9)(rng)};
             }
         }
         const int actions = std::uniform_int_distribution<int>(0, 12)(rng);

@@ -138,33 +138,4 @@ TEST(TilemapCollisionSystemTest, PositionsFarOutsideStayDefined) {
     }
 }
 
-// However long the frame, the move is taken in parts no longer than a step
-// at 60 frames a second, each pushed out, and no more parts than it takes to
-// cross the map: the wall holds, the map's edge holds, and the work is bounded.
-TEST(TilemapCollisionSystemTest, LongFramesAreTakenInPartsThatWallsHold) {
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Row {
-        double x, y, dx, dy, speed, dt;
-        double toX, toY;
-    };
-    const std::vector<Row> rows = {
-        // A ram's dash at 250 px/s runs into the wall's left face (x 24).
-        {4, 20, 1, 0, 250, 0.1, 20, 20},
-        {4, 20, 1, 0, 250, 1, 20, 20},
-        // Down the open column 2 and stopped by the bottom edge.
-        {20, 4, 0, 1, 250, 3600, 20, 36},
-        {20, 4, 0, 1, 250, inf, 20, 36},
-        // A negative speed goes the other way: out of the wall's right face.
-        {52, 20, 1, 0, -250, 1e300, 44, 20},
-    };
-    for (const Row& row : rows) {
-        ecs::Engine engine;
-        install<TilemapCollisionSystem>(engine, smallMap());
-        const Mover m = mover(engine, row.x, row.y, row.dx, row.dy, row.speed);
-        engine.update(row.dt);
-        EXPECT_NEAR(m.pos->x, row.toX, 1e-9) << row.dt;
-        EXPECT_NEAR(m.pos->y, row.toY, 1e-9) << row.dt;
-    }
-}
-
 } // namespace

@@ -48,7 +48,9 @@ TEST_F(DasherTest, StandingRamDoesNotCharge) {
 
 // A moving ram charges at 250 pixels per second for 0.15 seconds in the
 // direction it was moving, with one "dash" carried by an entity that leaves in
-// the same frame; then it walks on at its own speed.
+// the same frame; then it walks on at its own speed. Long frames play as
+// frames at 60 fps do: ten frames of dash, the last on what is left of the
+// 0.15 s after nine.
 TEST_F(DasherTest, MovingRamCharges) {
     level.hold(ControllerButton::RIGTH);
     level.frame();
@@ -62,17 +64,11 @@ TEST_F(DasherTest, MovingRamCharges) {
     EXPECT_NEAR(at().x - x0, 25, 1e-9);
     level.frame(0.05);
     EXPECT_NEAR(at().x - x0, 37.5, 1e-9);
-    level.frame(0.1); // the dash is over: the ram's own 50 px/s
-    EXPECT_NEAR(at().x - x0, 42.5, 1e-9);
+    level.frame(0.1); // the dash's last step, then the ram's own 50 px/s
+    EXPECT_FALSE(ram->has<Dash>());
+    EXPECT_NEAR(at().x - x0, 37.5 + 250.0 / 60 + 5 * 50.0 / 60, 1e-9);
     EXPECT_EQ(ram->get<Speed>()->value, 50);
     EXPECT_TRUE(level.sounds().empty());
-    // Its last step (0.05 s) was longer than a frame at 60 fps: it stays for
-    // that frame's hits, steering nothing, and goes in the next.
-    ASSERT_TRUE(ram->has<Dash>());
-    EXPECT_TRUE(ram->get<Dash>()->finishing);
-    level.frame();
-    EXPECT_FALSE(ram->has<Dash>());
-    EXPECT_NEAR(at().x - x0, 42.5 + 50.0 / 60, 1e-9);
 }
 
 // Steered diagonally, the ram charges diagonally, at the dash speed along the
@@ -106,19 +102,15 @@ TEST_F(DasherTest, NoSecondDashWhileDashing) {
     EXPECT_EQ(level.engine.ent_cnt(), 1);
     level.frame(0.1);
     EXPECT_TRUE(level.sounds().empty());
-    EXPECT_NEAR(at().x - x0, 50, 1e-9); // 0.15 s of dash in all, as one dash
-    level.frame(0.1);
-    // Over, but after a long last step kept for one frame's hits.
-    ASSERT_TRUE(ram->has<Dash>());
-    EXPECT_TRUE(dash->finishing);
+    // One dash of ten steps at 60 fps in all, then two steps of walking.
+    EXPECT_NEAR(at().x - x0, 10 * 250.0 / 60 + 2 * 50.0 / 60, 1e-9);
+    EXPECT_FALSE(ram->has<Dash>());
 
-    // Once it is over, the next press charges again, even before the
-    // finishing dash has gone.
+    // Once it is over, the next press charges again.
     level.release(ControllerButton::A);
     level.press(ControllerButton::A);
     ASSERT_TRUE(ram->has<Dash>());
     EXPECT_NE(ram->get<Dash>(), dash);
-    EXPECT_FALSE(ram->get<Dash>()->finishing);
     level.frame();
     EXPECT_EQ(level.sounds(), std::vector<std::string>{"dash"});
 }

@@ -118,9 +118,9 @@ TEST_F(FlyerTest, ShotsFlyTheirRange) {
     const auto pair = newShots();
     ASSERT_EQ(pair.size(), 2u);
     const double y0 = pair[0]->get<Pos>()->y;
-    level.frame(0.5);
+    level.frames(30);
     EXPECT_NEAR(pair[0]->get<Pos>()->y, y0 - 75, 1e-9);
-    level.frame(0.5);
+    level.frames(30);
     EXPECT_TRUE(level.registered<FlyerProjectile>().empty());
     EXPECT_NEAR(pair[0]->get<Distance>()->traveled, 150, 1e-9);
 }
@@ -170,7 +170,8 @@ TEST(FlyerOnTheMap, HoldingADirectionStopsAtTheMapsEdge) {
             }
             const auto pos = flyer->get<Pos>();
             double lowest = pos->y;
-            for (double time = 0; time < 10; time += dt) {
+            // Ten seconds of play: a frame plays at most a quarter of a second.
+            for (double time = 0; time < 10; time += std::min(dt, 0.25)) {
                 level.frame(dt);
                 lowest = std::max(lowest, pos->y);
                 ASSERT_GE(pos->x, 6);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,11 +83,12 @@ TEST_F(ShooterTest, BulletFliesUpAndEndsAtItsRange) {
 
     const double startY = pos->y;
     double flown = 0;
-    const std::vector<double> steps = {0.1, 0.1, 0.05, 0.05, 0.1}; // 15, 30, 37.5, 45, 60 px
+    // 15, 30, 37.5, 45 px, then the range of 50 is reached within the frame.
+    const std::vector<double> steps = {0.1, 0.1, 0.05, 0.05, 0.1};
     for (const double dt : steps) {
         const bool first = flown == 0;
         level.frame(dt);
-        flown += 150 * dt;
+        flown = std::min(flown + 150 * dt, 50.0);
         EXPECT_NEAR(pos->y, startY - flown, 1e-9);
         EXPECT_EQ(pos->x, at->x + 3);
         if (flown < 50) {
@@ -98,7 +100,7 @@ TEST_F(ShooterTest, BulletFliesUpAndEndsAtItsRange) {
                   first ? std::vector<std::string>{"pew"} : std::vector<std::string>{});
     }
     EXPECT_TRUE(bullets().empty());
-    EXPECT_NEAR(bullet->get<Distance>()->traveled, 60, 1e-9);
+    EXPECT_NEAR(bullet->get<Distance>()->traveled, 50, 1e-9);
 }
 
 // Every shot is made twice: the bullet on the screen, and a second one, at the

@@ -103,11 +103,13 @@ TEST_F(TankTest, ShellFollowsTheFacing) {
     EXPECT_EQ(shell->get<Direction>()->dx, -1);
     EXPECT_EQ(shell->get<Direction>()->dy, 0);
     level.sounds();
-    level.frame(0.5);
+    level.frame(0.25);
     EXPECT_EQ(level.sounds(), std::vector<std::string>{"tank_shot"});
-    EXPECT_NEAR(pos->x, x - 50, 1e-9);
+    EXPECT_NEAR(pos->x, x - 25, 1e-9);
     EXPECT_EQ(pos->y, y);
-    level.frame(0.4);
+    level.frame(0.25);
+    level.frame(0.25);
+    level.frame(0.15);
     EXPECT_EQ(shells().size(), 1u);
     level.frame(0.1);
     EXPECT_TRUE(shells().empty());

@@ -17,6 +17,7 @@
 #include "src/entities/units/Flyer.h"
 #include "src/entities/units/Shooter.h"
 #include "src/entities/units/Tank.h"
+#include "src/shared/FrameSteps.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include "morv/input/ControllerButton.h"
@@ -369,13 +370,15 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
     }
 }
 
-// A charge that ran into the gate within a long frame of its attempt strikes
-// in the frame after it; its replays, at 60 fps, strike in the same frame
-// with the same damage, whatever the long frame's time.
+// A charge that ran into the gate within a long frame of its attempt: the
+// level played that frame as steps, each recorded, so its replays at 60 fps
+// play the same steps as frames of their own and strike in the same one with
+// the same damage, whatever the long frame's time.
 TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
     constexpr int FRAMES_RUN = 30;
     for (const double longFrame : {0.05, 0.25, 1.0}) {
         SCOPED_TRACE(longFrame);
+        const int steps = FrameSteps(longFrame).count;
         auto ram = std::make_shared<Dasher>();
         const Script script = {
             {0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
@@ -395,7 +398,15 @@ TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
             scenario::ScenarioEngine level(GateAcross::collisionRows());
             const auto gate = addGate(level, 100);
             level.ghost(ram);
-            EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN), attempt) << "replay " << replay + 1;
+            const std::vector<GateFrame> replayed = watchGate(level, gate, {}, FRAMES_RUN + steps);
+            // The replay's frames 1 to `steps` are the long frame's steps.
+            std::vector<GateFrame> asAttempt{replayed[0], replayed[steps]};
+            for (int f = 1; f < steps; ++f) {
+                asAttempt[1].hit = asAttempt[1].hit || replayed[f].hit;
+            }
+            asAttempt.insert(asAttempt.end(), replayed.begin() + steps + 1,
+                             replayed.begin() + FRAMES_RUN + steps - 1);
+            EXPECT_EQ(asAttempt, attempt) << "replay " << replay + 1;
         }
     }
 }
