@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -139,6 +140,32 @@ TEST_F(ArcherTest, TargetOnTheArchersSpotGetsAFlightDown) {
     EXPECT_GE(arrow->get<Distance>()->traveled, 75);
     EXPECT_NEAR(arrow->get<Pos>()->x, AX, 1e-9);
     EXPECT_GT(arrow->get<Pos>()->y, AY + 74);
+}
+
+// An archer shoots every half second of play, also when the frames are long:
+// as many arrows in ten seconds of 0.1 s frames, or of 0.25 s ones, as at 60
+// frames a second.
+TEST_F(ArcherTest, ShootsAsOftenPerSecondOfPlayInLongFrames) {
+    auto arrowsIn = [](double dt) {
+        SmallLevel level;
+        level.add({archer()});
+        level.ghost(ram(AX + 60, AY + 10));
+        std::set<std::int32_t> arrows;
+        // Every step, before its hits: no arrow is missed.
+        level.watch([&] {
+            for (const auto& arrow : level.all("entities.Arrow")) {
+                arrows.insert(arrow->ID);
+            }
+        });
+        for (double played = 0; played < 10 - 1e-9; played += dt) {
+            level.frame(dt);
+        }
+        return arrows.size();
+    };
+    const std::size_t atSixty = arrowsIn(small_level::DT);
+    EXPECT_GE(atSixty, 19u);
+    EXPECT_EQ(arrowsIn(0.1), atSixty);
+    EXPECT_EQ(arrowsIn(0.25), atSixty);
 }
 
 } // namespace

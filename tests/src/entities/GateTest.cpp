@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -152,46 +153,54 @@ TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
     EXPECT_EQ(gate->engine(), &level.engine);
 }
 
-// A charge strikes the gate it runs into whatever the frame's time, once, and
-// for no more than a dash at 60 fps deals: a ram 0 to 30 pixels below the
-// gate (a dash runs 37.5), every frame of the charge long or one of them.
-TEST_F(GateTest, AChargeStrikesWhateverTheFrameTime) {
-    struct Timing {
-        std::string name;
-        std::function<double(int)> dt; // of the k-th frame of the charge
+// One charge at a gate of 30 (the intro's lower gate) from gaps of 2 to 80
+// pixels below it: the gaps from which it strikes, and what it deals from
+// each, are those at 60 frames a second whatever the frames' time. The dash
+// runs about 42 pixels (ten frames at 250 px/s), so it strikes from 40 px
+// but not 42, and deals more the longer it has run; the ram never passes the
+// gate.
+TEST_F(GateTest, AChargeStrikesFromTheGapsAndDealsTheDamageOfSixtyFramesASecond) {
+    struct Outcome {
+        int strikes = 0;
+        double damage = 0;
     };
-    std::vector<Timing> timings{{"60 fps", [](int) { return 1.0 / 60; }}};
-    for (const double t : {0.05, 0.1, 0.25, 1.0}) {
-        timings.push_back({std::to_string(t) + " s every frame", [t](int) { return t; }});
-    }
-    for (const int k : {0, 2, 5}) {
-        timings.push_back({"0.25 s in frame " + std::to_string(k),
-                           [k](int i) { return i == k ? 0.25 : 1.0 / 60; }});
-    }
-    const double most = 10 * (1 + 0.017 / 0.15);
-    for (const Timing& timing : timings) {
-        for (const double gap : {0.0, 10.0, 20.0, 30.0}) {
-            SCOPED_TRACE(timing.name + ", " + std::to_string(gap) + " px below");
-            SmallLevel level;
-            auto gate = closedGate(level, TX, TY);
-            auto ram = ramPushingUp(level, AGAINST_Y + gap);
-            level.sounds();
-            charge(level);
-            std::vector<std::string> sounds;
-            for (int i = 0; i < 20; ++i) {
-                level.frame(timing.dt(i));
-                for (const std::string& name : level.sounds()) {
-                    sounds.push_back(name);
-                }
+    auto charge = [](double gap, double dt) {
+        SmallLevel level;
+        auto gate = closedGate(level, TX, TY, 30);
+        auto ram = ramPushingUp(level, AGAINST_Y + gap);
+        level.sounds();
+        ::charge(level);
+        Outcome outcome;
+        for (double played = 0; played < 1; played += std::min(dt, FrameSteps::MOST_PLAYED)) {
+            level.frame(dt);
+            for (const std::string& name : level.sounds()) {
+                outcome.strikes += name == "hit0" ? 1 : 0;
             }
-            EXPECT_LT(health(*gate), 100);
-            EXPECT_GE(health(*gate), 100 - most);
-            EXPECT_EQ(sounds, (std::vector<std::string>{"dash", "hit0"}));
-            EXPECT_FALSE(ram->has<Dash>());
-            EXPECT_EQ(ram->get<Speed>()->value, 50);
             EXPECT_GE(ram->get<Pos>()->y, AGAINST_Y - 1e-9);
         }
+        EXPECT_FALSE(ram->has<Dash>());
+        EXPECT_EQ(ram->get<Speed>()->value, 50);
+        outcome.damage = 30 - health(*gate);
+        return outcome;
+    };
+    double farthest = 0;
+    double lastDamage = 0;
+    for (double gap = 2; gap <= 80; gap += 2) {
+        const Outcome atSixty = charge(gap, 1.0 / 60);
+        if (atSixty.strikes > 0) {
+            farthest = gap;
+            EXPECT_GE(atSixty.damage, lastDamage) << gap << " px";
+            lastDamage = atSixty.damage;
+        }
+        EXPECT_LE(atSixty.strikes, 1);
+        for (const double dt : {0.05, 0.1, 0.25, 1.0}) {
+            const Outcome other = charge(gap, dt);
+            EXPECT_EQ(other.strikes, atSixty.strikes) << gap << " px, " << dt << " s";
+            EXPECT_NEAR(other.damage, atSixty.damage, 1e-9) << gap << " px, " << dt << " s";
+        }
     }
+    EXPECT_EQ(farthest, 40);
+    EXPECT_LE(lastDamage, 10 * (1 + (1.0 / 60) / 0.15));
 }
 
 // Rams charge until the gate's health is gone. The gate then opens: in every

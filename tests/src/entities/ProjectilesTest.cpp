@@ -368,4 +368,24 @@ TEST(Projectiles, BulletDrawsOnePixel) {
     }
 }
 
+// A shot stops at the nearer of two enemies in its way, whatever the frame's
+// time: the nearer (18 px ahead) takes the shot's damage, the farther (44 px
+// ahead, within every shot's range) nothing, as at 60 frames a second.
+TEST(Projectiles, AShotStopsAtTheNearerOfTwoEnemiesWhateverTheFrameTime) {
+    for (const Kind& kind : KINDS) {
+        for (const double dt : {1.0 / 60, 0.05, 0.1, 0.25, 1.0, 30.0}) {
+            SCOPED_TRACE(kind.label + ", " + std::to_string(dt) + " s");
+            scenario::ScenarioEngine level;
+            auto nearer = level.enemy(100, 150 - 18);
+            auto farther = level.enemy(100, 150 - 44);
+            auto shot = level.add(kind.make(100, 150));
+            level.frame(dt);
+            level.frames(120);
+            EXPECT_EQ(nearer->get<Health>()->current, 100 - kind.damage);
+            EXPECT_EQ(farther->get<Health>()->current, 100);
+            EXPECT_EQ(shot->engine(), nullptr);
+        }
+    }
+}
+
 } // namespace

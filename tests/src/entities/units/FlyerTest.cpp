@@ -192,3 +192,25 @@ TEST(FlyerOnTheMap, HoldingADirectionStopsAtTheMapsEdge) {
         }
     }
 }
+
+// Held, the gun fires as often per second of play in long frames as at 60
+// frames a second: as many shots in five seconds of 0.1 s frames.
+TEST(FlyerGun, FiresAsOftenPerSecondOfPlayInLongFrames) {
+    auto shotsIn = [](double dt) {
+        scenario::ScenarioEngine level;
+        level.player(std::make_shared<Flyer>(), 100, 200);
+        level.frame();
+        level.press(ControllerButton::A);
+        std::set<std::int32_t> shots;
+        for (double played = 0; played < 5 - 1e-9; played += dt) {
+            level.frame(dt);
+            for (const auto& shot : level.registered<FlyerProjectile>()) {
+                shots.insert(shot->ID);
+            }
+        }
+        return shots.size();
+    };
+    const std::size_t atSixty = shotsIn(scenario::FRAME);
+    EXPECT_GE(atSixty, 2u * 20);
+    EXPECT_EQ(shotsIn(0.1), atSixty);
+}
