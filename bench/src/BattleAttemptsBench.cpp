@@ -23,15 +23,11 @@
 // and `unlike_passes`: the frames whose entity count differs between the
 // measured passes, which would show a replay that depends on what ran before.
 
-#include "bench/support/BattlePilot.h"
+#include "bench/support/BattleRecording.h"
 #include "bench/support/GameConsole.h"
 #include "src/GameMain.h"
 #include "src/Shop.h"
 #include "src/ecs/Engine.h"
-#include "src/ecs/components/Damage.h"
-#include "src/ecs/components/Health.h"
-#include "src/entities/units/Flyer.h"
-#include "src/shared/GameData.h"
 
 #include "morv/State.h"
 
@@ -48,9 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME_BUDGET = 1.0 / 60;
-constexpr std::uint64_t SEED = 21;
-// Frames an attempt is recorded for, unless its flyer dies first.
-constexpr int RECORD_FRAMES = 900;
 // Frames of play before the player's flyer is struck down.
 constexpr int PLAY_FRAMES = 600;
 // Frames of the shop once the iris has opened on it.
@@ -59,9 +52,6 @@ constexpr int SHOP_FRAMES = 10;
 // reached the shop by then is broken.
 constexpr int MOST_FRAMES = PLAY_FRAMES + 400;
 constexpr int PASSES = 5;
-
-using bench::Autopilot;
-using bench::BATTLE_SPOTS;
 
 // One pass's frames: their times, and what each held.
 struct Pass {
@@ -77,36 +67,26 @@ struct Pass {
 
 class Battle {
 public:
-    // Records `attempts` attempts.
-    explicit Battle(std::size_t attempts) {
-        for (std::size_t g = 0; g < attempts; ++g) {
-            start(std::make_shared<GameMain::Attempts>(attempts_));
-            for (int f = 0; f < RECORD_FRAMES && !level_->show_dead; ++f) {
-                pilot_.steer(*level_, BATTLE_SPOTS[g % (BATTLE_SPOTS.size() - 1)]);
-                game_.frame();
-            }
-            level_->rec_player();
-            attempts_.push_back(level_->prev_recorded->back());
-        }
-    }
+    explicit Battle(std::size_t attempts) : recording_(attempts) {}
 
     // One attempt with every recorded attempt replaying.
     Pass run() {
         Pass pass;
-        pass.build = start(std::make_shared<GameMain::Attempts>(attempts_));
+        pass.build = recording_.start();
+        bench::GameConsole& game = recording_.game();
         int shopFrames = 0;
         for (int f = 0; f < MOST_FRAMES && shopFrames < SHOP_FRAMES; ++f) {
             if (f == PLAY_FRAMES) {
-                strikeDown();
+                recording_.strikeDown();
             }
-            const std::shared_ptr<GameMain> level = level_;
-            pilot_.steer(*level, BATTLE_SPOTS.back());
+            const std::shared_ptr<GameMain> level = recording_.level();
+            recording_.steer();
             const auto s0 = Clock::now();
-            game_.frame();
+            game.frame();
             const auto s1 = Clock::now();
             pass.seconds.push_back(std::chrono::duration<double>(s1 - s0).count());
             pass.entities.push_back(level->ecs_engine->ent_cnt());
-            const morv::State* now = game_.console().state().get();
+            const morv::State* now = game.console().state().get();
             if (pass.handOver < 0 && now != level.get()) {
                 pass.handOver = f;
             }
@@ -114,42 +94,15 @@ public:
                 ++shopFrames;
             }
         }
-        level_.reset();
+        recording_.reset();
         const auto t0 = Clock::now();
-        game_.console().setState(std::make_shared<morv::State>(game_.console()));
+        game.console().setState(std::make_shared<morv::State>(game.console()));
         pass.teardown = std::chrono::duration<double>(Clock::now() - t0).count();
         return pass;
     }
 
 private:
-    // A new level on "battle" with a flyer and the given attempts, current;
-    // the seconds its construction took.
-    double start(std::shared_ptr<GameMain::Attempts> attempts) {
-        pilot_.releaseAll();
-        bench::GameConsole::seedRandom(SEED);
-        auto data = std::make_shared<GameData>();
-        auto flyer = std::make_shared<entities::units::Flyer>();
-        const auto t0 = Clock::now();
-        level_ = std::make_shared<GameMain>(game_.console(), "battle", data, flyer, attempts);
-        const auto t1 = Clock::now();
-        game_.console().setState(level_);
-        pilot_.fire(true);
-        return std::chrono::duration<double>(t1 - t0).count();
-    }
-
-    // The player's flyer loses all its health in the next frame.
-    void strikeDown() {
-        const auto& player = level_->player;
-        const auto health = player ? player->get<ecs::components::Health>() : nullptr;
-        if (health && !level_->show_dead) {
-            player->add({std::make_shared<ecs::components::Damage>(health->current)});
-        }
-    }
-
-    bench::GameConsole game_{SEED};
-    Autopilot pilot_{game_.backend};
-    GameMain::Attempts attempts_;
-    std::shared_ptr<GameMain> level_;
+    bench::BattleRecording recording_;
 };
 
 double median(std::vector<double> values) {

@@ -51,8 +51,8 @@ public:
 
     // One frame of the console as the BIOS runs it: update, then render with
     // the scan into the window's bitmap.
-    void frame() {
-        console_->update(FRAME);
+    void frame(double dt = FRAME) {
+        console_->update(dt);
         console_->render();
     }
 
