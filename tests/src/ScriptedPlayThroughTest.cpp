@@ -145,6 +145,18 @@ const char* const SCRIPT = R"(
 2787 key D up
 )";
 
+// The screens the script shows, in order, as each becomes current.
+const std::vector<std::string> SCREENS_TO_BATTLE = {
+    "Splash",
+    "Menu",
+    "GameMain intro entities.units.Dasher, attempts 0, money 0",
+    "Shop intro after a death, attempts 1, money 0, known ram",
+    "GameMain intro entities.units.Dasher, attempts 1, money 0",
+    "LevelSuccess intro, money 100",
+    "Shop intro for the next map, attempts 2, money 100, known ram shooter",
+    "GameMain battle entities.units.Shooter, attempts 0, money 0",
+};
+
 // Where one entity stands after each update of one level's engine: the last
 // system of the level, added by the test.
 class PosProbe : public ecs::UpdateSystem {
@@ -286,17 +298,7 @@ std::vector<std::pair<double, double>> slice(const std::vector<std::pair<double,
 TEST(ScriptedPlayThrough, FromStartUpToBattleTwiceAlike) {
     const Play first = play();
     EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(first.screens,
-              (std::vector<std::string>{
-                  "Splash",
-                  "Menu",
-                  "GameMain intro entities.units.Dasher, attempts 0, money 0",
-                  "Shop intro after a death, attempts 1, money 0, known ram",
-                  "GameMain intro entities.units.Dasher, attempts 1, money 0",
-                  "LevelSuccess intro, money 100",
-                  "Shop intro for the next map, attempts 2, money 100, known ram shooter",
-                  "GameMain battle entities.units.Shooter, attempts 0, money 0",
-              }));
+    EXPECT_EQ(first.screens, SCREENS_TO_BATTLE);
     ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(FRAMES));
 
     // The ghost of the first attempt, frame for frame: behind the shop from
@@ -440,17 +442,8 @@ TEST(ScriptedPlayThrough, FramesAtSixtyASecondAreAsPinned) {
     const test::InputScript script = test::InputScript::parse(std::string(SCRIPT) + BATTLE_SCRIPT);
     constexpr int BATTLE_FRAMES = 3600;
     const Screens sixty = playThrough(script, BATTLE_FRAMES, {});
-    const std::vector<std::string> expected = {
-        "Splash",
-        "Menu",
-        "GameMain intro entities.units.Dasher, attempts 0, money 0",
-        "Shop intro after a death, attempts 1, money 0, known ram",
-        "GameMain intro entities.units.Dasher, attempts 1, money 0",
-        "LevelSuccess intro, money 100",
-        "Shop intro for the next map, attempts 2, money 100, known ram shooter",
-        "GameMain battle entities.units.Shooter, attempts 0, money 0",
-        "Shop battle after a death, attempts 1, money 0, known ram shooter",
-    };
+    std::vector<std::string> expected = SCREENS_TO_BATTLE;
+    expected.push_back("Shop battle after a death, attempts 1, money 0, known ram shooter");
     EXPECT_EQ(sixty.shown, expected);
     const std::vector<std::uint64_t> sixtyDigests = {
         0x8cb8df6509e9e247ull, 0x776bb73b2bcc6f63ull, 0x120fbd1b46983ec4ull, 0xfcee41574dcb0d1dull,
