@@ -439,7 +439,9 @@ std::string hex(const std::vector<std::uint64_t>& values) {
 // frames of 16 and 17 ms by turns, is the picture it was before levels
 // played long frames in steps: frames as long as these are one step each.
 TEST(ScriptedPlayThrough, FramesAtSixtyASecondAreAsPinned) {
-    const test::InputScript script = test::InputScript::parse(std::string(SCRIPT) + BATTLE_SCRIPT);
+    std::string text = SCRIPT;
+    text += BATTLE_SCRIPT;
+    const test::InputScript script = test::InputScript::parse(text);
     constexpr int BATTLE_FRAMES = 3600;
     const Screens sixty = playThrough(script, BATTLE_FRAMES, {});
     std::vector<std::string> expected = SCREENS_TO_BATTLE;
