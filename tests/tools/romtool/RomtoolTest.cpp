@@ -2,7 +2,9 @@
 
 #include "morv/tools/Zlib.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
+#include "tests/support/TempFile.h"
 #include "tests/tools/romtool/InfoImages.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +20,12 @@
 namespace {
 
 using nlohmann::json;
+using test::tempFile;
 using test::rom::Bytes;
 using test::rom::cat;
 using test::rom::MAGIC;
 
 using Result = test::ChildResult;
-
-std::string tempFile(const std::string& name, const Bytes& bytes) {
-    const auto path = std::filesystem::path(::testing::TempDir()) /
-                      ("romtool_" + std::to_string(getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-}
 
 Result runInProcess(std::vector<std::string> args) {
     std::ostringstream out;
