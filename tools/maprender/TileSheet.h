@@ -8,6 +8,7 @@
 
 #include "tools/pack/PngImage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -15,12 +16,16 @@ namespace maprender {
 
 class TileSheet {
 public:
+    // The .tsj at most MAX_FILE_BYTES, its picture as large as a cartridge
+    // source may be (tools/pack/FileBytes.h).
     static TileSheet read(const std::filesystem::path& tsj);
     static TileSheet parse(std::string_view json, const std::filesystem::path& tsj);
 
     int tileWidth() const { return _tileWidth; }
     int tileHeight() const { return _tileHeight; }
     int tileCount() const { return _tileCount; }
+
+    static constexpr int64_t MAX_FILE_BYTES = int64_t{16} << 20;
     // Pixel (x, y) of tile `tile`; both inside the tile.
     romtool::PngImage::Rgba pixel(int tile, int x, int y) const;
 
