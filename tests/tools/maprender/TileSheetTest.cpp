@@ -87,4 +87,19 @@ TEST(TileSheetTest, ThePictureIsSizedFromItsHeaderAndOnlyTheTilesAreKept) {
     }
 }
 
+// The picture's text is skipped, not inflated: a 4 x 4 picture whose text
+// inflates to 790 MB costs its file and its pixels.
+TEST(TileSheetTest, ThePicturesTextIsNotInflated) {
+    test::pack::PackFixture fixture;
+    fixture.writeTextLadenPng("text.png");
+    fixture.writeText("t.tsj", R"({"image": "text.png", "tilewidth": 4, "tileheight": 4,
+                                   "columns": 1, "tilecount": 1})");
+    const auto fileBytes =
+        static_cast<int64_t>(std::filesystem::file_size(fixture.path("text.png")));
+    test::HeapMeter meter;
+    const TileSheet sheet = TileSheet::read(fixture.path("t.tsj"));
+    EXPECT_LT(meter.peak(), fileBytes + (256 << 10));
+    EXPECT_EQ(sheet.pixel(0, 3, 3).a, 255);
+}
+
 } // namespace

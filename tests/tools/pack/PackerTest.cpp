@@ -245,4 +245,20 @@ TEST_F(PackerTest, PicturesAreCheckedFromTheirHeadersBeforeTheyAreDecoded) {
     }
 }
 
+// What the pixels do not need is skipped: a sprite of 4 x 4 pixels whose
+// text inflates to 790 MB costs its file and its pixels, and packs as the
+// same picture without its text does.
+TEST_F(PackerTest, APicturesTextIsNotInflated) {
+    fixture.writeTextLadenPng("text.png");
+    fixture.writeBytes("plain.png", test::pack::blackPngWith(4, 4, {}));
+    const auto fileBytes =
+        static_cast<int64_t>(std::filesystem::file_size(fixture.path("text.png")));
+    test::HeapMeter meter;
+    const auto chunks = pack(R"(, {"kind": "sprite", "name": "s", "file": "text.png"})");
+    EXPECT_LT(meter.peak(), fileBytes + (256 << 10));
+    const auto plain = pack(R"(, {"kind": "sprite", "name": "s", "file": "plain.png"})");
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(*chunks[1].data, *plain[1].data);
+}
+
 } // namespace
