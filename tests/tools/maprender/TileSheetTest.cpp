@@ -102,4 +102,15 @@ TEST(TileSheetTest, ThePicturesTextIsNotInflated) {
     EXPECT_EQ(sheet.pixel(0, 3, 3).a, 255);
 }
 
+// A tile set larger than any is refused from its size, unread.
+TEST(TileSheetTest, AFileLargerThanATileSetMayBeIsRefusedUnread) {
+    test::pack::PackFixture fixture;
+    fixture.writeSparse("t.tsj", {'{'}, (uintmax_t{16} << 20) + 1);
+    test::HeapMeter meter;
+    EXPECT_EQ(test::errorOf([&] { TileSheet::read(fixture.path("t.tsj")); }),
+              fixture.path("t.tsj").string() +
+                  ": more than the 16777216 bytes a tile set may hold");
+    EXPECT_LT(meter.peak(), 4096);
+}
+
 } // namespace
