@@ -69,8 +69,9 @@ void Picture::frame(int x, int y, int w, int h, Rgba colour) {
 }
 
 Picture Picture::scaled(int factor) const {
-    if (factor < 1 || static_cast<int64_t>(_width) * factor > MAX_SIDE ||
-        static_cast<int64_t>(_height) * factor > MAX_SIDE) {
+    const int64_t width = static_cast<int64_t>(_width) * factor;
+    const int64_t height = static_cast<int64_t>(_height) * factor;
+    if (factor < 1 || width > MAX_SIDE || height > MAX_SIDE || width * height > MAX_PIXELS) {
         throw morv::Error("cannot scale a picture of " + std::to_string(_width) + " x " +
                           std::to_string(_height) + " pixels by " + std::to_string(factor));
     }
