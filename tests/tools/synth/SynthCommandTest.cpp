@@ -78,6 +78,22 @@ TEST_F(SynthCommand, AFailedWriteLeavesThePreviousSoundIntact) {
     EXPECT_EQ(strays(), std::vector<std::string>{});
 }
 
+// A recipe is read to 1 MiB and no further: a larger file is refused from
+// its size, /dev/zero once 1 MiB is read, each with the file named.
+TEST_F(SynthCommand, ARecipeIsReadWithinItsLimit) {
+    write(dir / "big.json", "{");
+    fs::resize_file(dir / "big.json", (1 << 20) + 1);
+    // Where the address space can be capped, a regression cannot take the machine's.
+    const test::ChildLimits capped{test::ADDRESS_SPACE_CAPS ? rlim_t{256} << 20 : 0};
+    for (const fs::path& recipe : {dir / "big.json", fs::path("/dev/zero")}) {
+        const test::ChildResult r = synth({recipe.string(), (dir / "out.wav").string()}, capped);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "synth: " + recipe.string() +
+                             ": more than the 1048576 bytes a recipe may hold\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.wav"));
+}
+
 class SynthOutput : public SynthCommand {
 protected:
     SynthOutput() { write(dir / "beep.json", RECIPE); }
