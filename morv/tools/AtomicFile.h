@@ -18,13 +18,13 @@
 // Every error reads "cannot write <OUT>: <reason>", OUT shown as printable()
 // shows outside text, unless the writer raises its own.
 
+#include "morv/tools/TemporaryFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <span>
-
-#include "morv/tools/TemporaryFile.h"
 
 namespace morv::tools {
 

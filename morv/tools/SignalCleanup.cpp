@@ -62,7 +62,6 @@ void SignalCleanup::hold(const std::filesystem::path& file) {
     pending = 1;
     struct sigaction action {};
     action.sa_handler = removePending;
-    sigemptyset(&action.sa_mask);
     // Whichever of them comes, the others wait: the path is unlinked once.
     action.sa_mask = signalSet();
     for (size_t i = 0; i < SIGNAL_COUNT; ++i) {

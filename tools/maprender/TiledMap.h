@@ -37,8 +37,8 @@ public:
     // cell is read.
     std::vector<TileLayer> tileLayers;
 
-    // Room for the cells of the largest picture drawn (MapRender.h) as a
-    // JSON list of numbers: the file is refused past it before it is read.
+    // Far above any map the level reads (the shipped ones take 71 KB): a
+    // larger file is refused before it is read.
     static constexpr int64_t MAX_FILE_BYTES = int64_t{64} << 20;
 };
 

@@ -69,8 +69,8 @@ public:
     // Far deeper than a manifest nests (a font's list of characters in its
     // chunk in the list of chunks), as for every JSON file read from outside.
     static constexpr size_t MAX_NESTING = 64;
-    // A manifest of 65,536 chunks with long names and paths fits: the file
-    // is refused past this size before it is read.
+    // Room for the 65,536 chunks an image may hold at 256 bytes each: a
+    // larger file is refused before it is read.
     static constexpr int64_t MAX_FILE_BYTES = int64_t{16} << 20;
 };
 

@@ -55,7 +55,6 @@ void skipUnusedChunks(png_structp png) {
     // Unknown chunks first (a count of 0), then the known ones listed.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UNUSED, sizeof UNUSED / 5);
-    // What is left to hold of a chunk's data (a palette, a tRNS) is small.
     png_set_chunk_malloc_max(png, PngRows::MAX_CHUNK_BYTES);
     png_set_chunk_cache_max(png, PngRows::MAX_CACHED_CHUNKS);
 }

@@ -7,8 +7,8 @@
 // an interlaced file come pass by pass, each with the columns it fills.
 //
 // Only the chunks that make its pixels are read: text, ICC profiles and
-// chunks libpng does not know are skipped unread (no inflating, no copy), and
-// what libpng holds of any chunk is capped at MAX_CHUNK_BYTES.
+// chunks libpng does not know are skipped as they come (neither inflated nor
+// kept), and libpng's own limits on the chunks it keeps are set low.
 //
 // libpng leaves an error by longjmp: every call into it is made from a frame
 // that holds nothing to destroy, and its errors are raised as morv::Error
@@ -46,6 +46,8 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
 
+    // libpng's limits (png_set_chunk_malloc_max, png_set_chunk_cache_max):
+    // the chunks kept (a palette, its transparency, the gamma) are far smaller.
     static constexpr png_alloc_size_t MAX_CHUNK_BYTES = 64 * 1024;
     static constexpr png_uint_32 MAX_CACHED_CHUNKS = 32;
 

@@ -15,12 +15,12 @@
 //     "peak": 0.9,            level of the loudest sample after mixing (default 0.9)
 //     "fade_in": 0.001,       seconds of raised-cosine fade at the start (0.001)
 //     "fade_out": 0.01,       ... and at the end, which ends in silence  (0.01)
-//     "layers": [ LAYER, ... ]   1 to 64 layers                          (required)
+//     "layers": [ LAYER, ... ]   1 to 64 layers                         (required)
 //   }
 //
 //   A recipe is at most 1 MiB, and renders at most 16,777,216 samples: its
 //   duration times its rate, once for each layer (MAX_LAYER_SAMPLES: 17
-//   layers of 10 s at 96 kHz, 380 of 1 s at 44.1 kHz).
+//   layers of 10 s at 96 kHz, 64 of 5.9 s at 44.1 kHz).
 //
 //   LAYER, mixed into the sound (summed, each scaled by its gain):
 //   {
