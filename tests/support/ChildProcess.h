@@ -44,6 +44,8 @@ struct ChildLimits {
 struct ChildResult {
     // The exit status, or -1 when the process did not exit (a signal ended it).
     int status = -1;
+    // The signal that ended it, or 0.
+    int signal = 0;
     std::string out;
     std::string err;
 };
@@ -52,5 +54,11 @@ struct ChildResult {
 // standard error to errFile, read afterwards.
 ChildResult runChild(const std::string& program, std::vector<std::string> args,
                      const std::filesystem::path& errFile, const ChildLimits& limits = {});
+
+// The same, traced (ptrace), without limits: `signal` is sent to the program
+// at its first write to a file it created exclusively (O_CREAT | O_EXCL), and
+// arrives as that write returns. For a deterministic "signal mid-write".
+ChildResult runChildSignalledWhileWriting(const std::string& program, std::vector<std::string> args,
+                                          const std::filesystem::path& errFile, int signal);
 
 } // namespace test

@@ -1,5 +1,6 @@
 #include "tests/support/PackFixture.h"
 
+#include "morv/tools/Zlib.h"
 #include "tests/support/RomFixtures.h"
 
 #include <png.h>
@@ -55,9 +56,10 @@ void PackFixture::writeFilledPng(std::string_view name, int width, int height, R
 namespace {
 
 // A PNG file of those chunks: the header of a non-interlaced picture of that
-// colour type, then `idat` as its one data chunk.
+// colour type, the `extra` chunks, then `idat` as its one data chunk.
 std::vector<uint8_t> pngFile(int width, int height, uint8_t colourType,
-                             const std::vector<uint8_t>& idat) {
+                             const std::vector<uint8_t>& idat,
+                             const std::vector<PngChunk>& extra = {}) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto be32 = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -80,6 +82,9 @@ std::vector<uint8_t> pngFile(int width, int height, uint8_t colourType,
     }
     header.insert(header.end(), {8, colourType, 0, 0, 0}); // 8 bits, no interlace
     chunk("IHDR", header);
+    for (const PngChunk& c : extra) {
+        chunk(c.type.c_str(), c.data);
+    }
     chunk("IDAT", idat);
     chunk("IEND", {});
     return png;
@@ -92,6 +97,22 @@ void PackFixture::writeBlackPng(std::string_view name, int width, int height) co
     writeBytes(name, pngFile(width, height, 0,
                              test::rom::deflatedWithZeros({}, static_cast<size_t>(width + 1) *
                                                                   static_cast<size_t>(height))));
+}
+
+std::vector<uint8_t> blackPngWith(int width, int height, const std::vector<PngChunk>& chunks) {
+    return pngFile(width, height, 0,
+                   test::rom::deflatedWithZeros({}, static_cast<size_t>(width + 1) *
+                                                        static_cast<size_t>(height)),
+                   chunks);
+}
+
+void PackFixture::writeTextLadenPng(std::string_view name) const {
+    const std::string head("Comment\0\0", 9); // the keyword, then deflate
+    PngChunk text{"zTXt", std::vector<uint8_t>(head.begin(), head.end())};
+    const std::vector<uint8_t> deflated =
+        morv::tools::Zlib::deflate(std::vector<uint8_t>(7900000, 'a'));
+    text.data.insert(text.data.end(), deflated.begin(), deflated.end());
+    writeBytes(name, blackPngWith(4, 4, std::vector<PngChunk>(100, text)));
 }
 
 void PackFixture::writeTruncatedPng(std::string_view name, int width, int height) const {

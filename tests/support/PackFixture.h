@@ -39,6 +39,10 @@ public:
     // few bytes of them: a file of less than 100 bytes.
     void writeTruncatedPng(std::string_view name, int width, int height) const;
 
+    // A 4 x 4 black picture with 100 zTXt chunks before its pixels, each
+    // inflating to 7.9 MB of text: 770 KB on disk, 790 MB of text.
+    void writeTextLadenPng(std::string_view name) const;
+
     // head, then zeros up to size bytes, which are not written: the file
     // takes no room for them where the file system keeps sparse files.
     void writeSparse(std::string_view name, const std::vector<uint8_t>& head, uintmax_t size) const;
@@ -53,6 +57,15 @@ public:
 private:
     std::filesystem::path _dir;
 };
+
+// A chunk of a PNG file: its four-letter type and its data.
+struct PngChunk {
+    std::string type;
+    std::vector<uint8_t> data;
+};
+// A black picture of 8-bit grey with `chunks` between its header and its
+// pixels, each as given (not checked).
+std::vector<uint8_t> blackPngWith(int width, int height, const std::vector<PngChunk>& chunks);
 
 // A RIFF WAVE file: the "fmt " chunk from the given fields, then `data`.
 std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,

@@ -107,10 +107,13 @@ std::shared_ptr<morv::Tileset> tilesetOf(const TileSheet& sheet) {
                                            std::make_shared<morv::Tileset::Bytes>(size));
 }
 
-// Raises the error of a picture of width x height pixels when it is larger
-// than a picture may be.
-void requirePicture(const TiledMap& map, int64_t width, int64_t height) {
-    if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE) {
+// Raises the error of a picture of width x height pixels, drawn at `scale`,
+// when it is larger than a picture may be.
+void requirePicture(const TiledMap& map, int64_t drawnWidth, int64_t drawnHeight, int scale) {
+    const int64_t width = drawnWidth * scale;
+    const int64_t height = drawnHeight * scale;
+    if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE ||
+        width * height > Picture::MAX_PIXELS) {
         throw morv::Error(map.file.string() + ": a picture of " + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels is too large");
     }
@@ -120,14 +123,14 @@ void requirePicture(const TiledMap& map, int64_t width, int64_t height) {
 // builds their cells (gigabytes for a layer 65536 cells wide). Every tile
 // layer counts, an earlier one of a name the level replaces by a later one
 // too, since the reader builds it all the same.
-void requirePictureOfLayers(const TiledMap& map, const TileSheet& sheet) {
+void requirePictureOfLayers(const TiledMap& map, const TileSheet& sheet, int scale) {
     int64_t width = 0;
     int64_t height = 0;
     for (const TiledMap::TileLayer& layer : map.tileLayers) {
         width = std::max(width, layer.width * sheet.tileWidth());
         height = std::max(height, layer.height * sheet.tileHeight());
     }
-    requirePicture(map, width, height);
+    requirePicture(map, width, height, scale);
 }
 
 } // namespace
@@ -142,7 +145,10 @@ TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::pat
 
 Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
                           const RenderOptions& options) {
-    requirePictureOfLayers(map, sheet);
+    if (options.scale < 1 || options.scale > RenderOptions::MAX_SCALE) {
+        throw morv::Error("cannot draw at scale " + std::to_string(options.scale));
+    }
+    requirePictureOfLayers(map, sheet, options.scale);
     const LevelMap level = LevelMap::parseFile(map.file, map.bytes, tilesetOf(sheet));
     if (level.named_tilemaps.empty()) {
         throw morv::Error(map.file.string() + ": no tile layer to draw");
@@ -157,7 +163,7 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
         width = std::max<int64_t>(width, layer->pixelWidth());
         height = std::max<int64_t>(height, layer->pixelHeight());
     }
-    requirePicture(map, width, height);
+    requirePicture(map, width, height, options.scale);
     Picture picture(static_cast<int>(width), static_cast<int>(height), BACKGROUND);
     for (const auto& layer : level.tilemaps) {
         drawLayer(picture, *layer, sheet, false);
@@ -171,7 +177,11 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
             drawObject(picture, object);
         }
     }
-    return picture;
+    // At scale 1 the picture is kept as drawn, not copied.
+    if (options.scale == 1) {
+        return picture;
+    }
+    return picture.scaled(options.scale);
 }
 
 } // namespace maprender

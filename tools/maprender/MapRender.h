@@ -6,7 +6,10 @@
 // a red tint over the solid cells, above the other layers), and the rectangle
 // of each object the level knows outlined in a colour of its type (a point
 // object as a small cross), clipped to the picture however far out it lies.
-// Every error names the map file.
+// The picture, at the scale asked for, is at most Picture::MAX_SIDE pixels a
+// side and Picture::MAX_PIXELS in all: a larger one is refused from the
+// layers' sizes before a cell is built or a pixel drawn. Every error names
+// the map file.
 
 #include "tools/maprender/Picture.h"
 #include "tools/maprender/TileSheet.h"
@@ -20,6 +23,10 @@ namespace maprender {
 struct RenderOptions {
     bool collision = false;
     bool objects = true;
+    // Every pixel repeated this many times on both axes.
+    int scale = 1;
+
+    static constexpr int MAX_SCALE = 8;
 };
 
 class MapRender {

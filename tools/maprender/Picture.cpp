@@ -1,7 +1,7 @@
 #include "tools/maprender/Picture.h"
 
 #include "morv/Error.h"
-#include "tools/pack/FileBytes.h"
+#include "morv/tools/AtomicFile.h"
 
 #include <png.h>
 
@@ -69,8 +69,9 @@ void Picture::frame(int x, int y, int w, int h, Rgba colour) {
 }
 
 Picture Picture::scaled(int factor) const {
-    if (factor < 1 || static_cast<int64_t>(_width) * factor > MAX_SIDE ||
-        static_cast<int64_t>(_height) * factor > MAX_SIDE) {
+    const int64_t width = static_cast<int64_t>(_width) * factor;
+    const int64_t height = static_cast<int64_t>(_height) * factor;
+    if (factor < 1 || width > MAX_SIDE || height > MAX_SIDE || width * height > MAX_PIXELS) {
         throw morv::Error("cannot scale a picture of " + std::to_string(_width) + " x " +
                           std::to_string(_height) + " pixels by " + std::to_string(factor));
     }
@@ -89,14 +90,14 @@ Picture Picture::scaled(int factor) const {
 }
 
 void Picture::write(const std::filesystem::path& file) const {
-    // Through a temporary file: a failed write leaves what was there before.
-    romtool::FileBytes::writeAtomically(file, [&](const std::filesystem::path& temporary) {
+    // As every tool writes its output: a failed write leaves what was there before.
+    morv::tools::AtomicFile::write(file, [&](std::FILE* stream) {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         image.width = static_cast<png_uint_32>(_width);
         image.height = static_cast<png_uint_32>(_height);
         image.format = PNG_FORMAT_RGBA;
-        if (!png_image_write_to_file(&image, temporary.c_str(), 0, _rgba.data(), 0, nullptr)) {
+        if (!png_image_write_to_stdio(&image, stream, 0, _rgba.data(), 0, nullptr)) {
             const std::string message = image.message;
             png_image_free(&image);
             throw morv::Error(file.string() + ": cannot write the PNG (" + message + ")");

@@ -24,11 +24,13 @@ public:
     // The outline of the w x h rectangle at (x, y), one pixel wide.
     void frame(int x, int y, int w, int h, Rgba colour);
     // Every pixel repeated `factor` times on both axes; the result is at most
-    // MAX_SIDE pixels per side.
+    // MAX_SIDE pixels per side and MAX_PIXELS in all.
     Picture scaled(int factor) const;
     void write(const std::filesystem::path& file) const;
 
     static constexpr int64_t MAX_SIDE = 16384;
+    // 256 MiB of RGBA: six times the shipped maps at the largest scale.
+    static constexpr int64_t MAX_PIXELS = int64_t{64} << 20;
 
 private:
     int _width;

@@ -1,6 +1,7 @@
 #include "tools/maprender/TileSheet.h"
 
 #include "morv/Error.h"
+#include "morv/tools/BoundedFile.h"
 #include "morv/tools/JsonNesting.h"
 #include "morv/tools/Printable.h"
 #include "src/tiled/Tiled.h"
@@ -24,7 +25,8 @@ int whole(const nlohmann::json& root, const char* key, int min, int max, const s
 } // namespace
 
 TileSheet TileSheet::read(const std::filesystem::path& tsj) {
-    const std::vector<uint8_t> bytes = romtool::FileBytes::read(tsj);
+    const std::vector<uint8_t> bytes =
+        morv::tools::BoundedFile::read(tsj, MAX_FILE_BYTES, "a tile set");
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), tsj);
 }
 

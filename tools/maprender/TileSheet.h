@@ -8,6 +8,7 @@
 
 #include "tools/pack/PngImage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -15,7 +16,10 @@ namespace maprender {
 
 class TileSheet {
 public:
+    // The .tsj read at most to MAX_FILE_BYTES (morv/tools/BoundedFile.h).
     static TileSheet read(const std::filesystem::path& tsj);
+    // Its picture, read from the file system, as large as a cartridge source
+    // may be (tools/pack/FileBytes.h).
     static TileSheet parse(std::string_view json, const std::filesystem::path& tsj);
 
     int tileWidth() const { return _tileWidth; }
@@ -23,6 +27,8 @@ public:
     int tileCount() const { return _tileCount; }
     // Pixel (x, y) of tile `tile`; both inside the tile.
     romtool::PngImage::Rgba pixel(int tile, int x, int y) const;
+
+    static constexpr int64_t MAX_FILE_BYTES = int64_t{16} << 20;
 
 private:
     TileSheet(romtool::PngImage image, int tileWidth, int tileHeight, int columns, int tileCount)

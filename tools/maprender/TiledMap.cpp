@@ -1,18 +1,19 @@
 #include "tools/maprender/TiledMap.h"
 
 #include "morv/Error.h"
+#include "morv/tools/BoundedFile.h"
 #include "morv/tools/JsonNesting.h"
 #include "morv/tools/Printable.h"
 #include "src/tiled/LevelMap.h"
 #include "src/tiled/Tiled.h"
-#include "tools/pack/FileBytes.h"
 
 #include <nlohmann/json.hpp>
 
 namespace maprender {
 
 TiledMap TiledMap::read(const std::filesystem::path& file) {
-    const std::vector<uint8_t> bytes = romtool::FileBytes::read(file);
+    const std::vector<uint8_t> bytes =
+        morv::tools::BoundedFile::read(file, MAX_FILE_BYTES, "a map");
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
 }
 

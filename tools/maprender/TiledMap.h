@@ -16,6 +16,7 @@ namespace maprender {
 
 class TiledMap {
 public:
+    // At most MAX_FILE_BYTES (morv/tools/BoundedFile.h).
     static TiledMap read(const std::filesystem::path& file);
     static TiledMap parse(std::string_view json, const std::filesystem::path& file);
 
@@ -35,6 +36,10 @@ public:
     // takes, in file order: the picture's size is known from them before any
     // cell is read.
     std::vector<TileLayer> tileLayers;
+
+    // Far above any map the level reads (the shipped ones take 71 KB): a
+    // larger file is refused before it is read.
+    static constexpr int64_t MAX_FILE_BYTES = int64_t{64} << 20;
 };
 
 } // namespace maprender

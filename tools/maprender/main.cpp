@@ -27,7 +27,6 @@ int usage() {
 int main(int argc, char** argv) {
     std::string mapFile;
     std::string outFile;
-    int scale = 1;
     maprender::RenderOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
             if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
                 return usage();
             }
-            scale = value[0] - '0';
+            options.scale = value[0] - '0';
         } else if (!arg.starts_with("--") && mapFile.empty()) {
             mapFile = arg;
         } else if (!arg.starts_with("--") && outFile.empty()) {
@@ -55,13 +54,7 @@ int main(int argc, char** argv) {
     try {
         const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
         const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
-        const maprender::Picture picture = maprender::MapRender::render(map, sheet, options);
-        // The picture of a large map takes a gigabyte: at scale 1 it is written as drawn.
-        if (scale == 1) {
-            picture.write(outFile);
-        } else {
-            picture.scaled(scale).write(outFile);
-        }
+        maprender::MapRender::render(map, sheet, options).write(outFile);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "maprender: out of memory\n");
         return 1;

@@ -1,31 +1,24 @@
 #pragma once
 
-// Whole-file reads and the atomic write of the packed image.
+// The cartridge sources' files read whole, each at most as large as an image
+// may be: a source larger than that could not go into one.
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <span>
+#include <optional>
 #include <vector>
 
 namespace romtool {
 
 class FileBytes {
 public:
-    // Raises an error naming the file when it cannot be read, or is larger than
-    // a chunk can hold.
+    // Raises an error naming the file when it cannot be read, or holds more
+    // than the bytes an image may hold (morv/tools/BoundedFile.h).
     static std::vector<uint8_t> read(const std::filesystem::path& file);
-    // The number of bytes read() would read, without reading them; the same
-    // errors for a file it cannot open.
-    static int64_t size(const std::filesystem::path& file);
-    // Writes to a temporary file beside `file` and renames it into place, so a
-    // failed write never leaves a partial file under that name.
-    static void writeAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes);
-    // The same for a writer that makes the file itself at the path it is
-    // given (the temporary one), raising an error when it cannot; the
-    // temporary file is removed then.
-    static void writeAtomically(const std::filesystem::path& file,
-                                const std::function<void(const std::filesystem::path&)>& write);
+    // The size of a regular file, without reading it; none for a file
+    // without a size (a pipe, a device); the same errors for a file it
+    // cannot find.
+    static std::optional<int64_t> size(const std::filesystem::path& file);
 };
 
 } // namespace romtool

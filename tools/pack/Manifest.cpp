@@ -1,9 +1,9 @@
 #include "tools/pack/Manifest.h"
 
 #include "morv/Error.h"
+#include "morv/tools/BoundedFile.h"
 #include "morv/tools/JsonNesting.h"
 #include "morv/tools/Printable.h"
-#include "tools/pack/FileBytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,7 +106,8 @@ std::string ManifestEntry::label() const {
 }
 
 Manifest Manifest::read(const std::filesystem::path& file) {
-    const std::vector<uint8_t> bytes = FileBytes::read(file);
+    const std::vector<uint8_t> bytes =
+        morv::tools::BoundedFile::read(file, MAX_FILE_BYTES, "a manifest");
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
 }
 

@@ -57,6 +57,7 @@ struct ManifestEntry {
 
 class Manifest {
 public:
+    // At most MAX_FILE_BYTES (morv/tools/BoundedFile.h).
     static Manifest read(const std::filesystem::path& file);
     // Text nested deeper than MAX_NESTING is refused before it is parsed.
     static Manifest parse(std::string_view json, const std::filesystem::path& file);
@@ -68,6 +69,9 @@ public:
     // Far deeper than a manifest nests (a font's list of characters in its
     // chunk in the list of chunks), as for every JSON file read from outside.
     static constexpr size_t MAX_NESTING = 64;
+    // Room for the 65,536 chunks an image may hold at 256 bytes each: a
+    // larger file is refused before it is read.
+    static constexpr int64_t MAX_FILE_BYTES = int64_t{16} << 20;
 };
 
 std::string_view kindName(ChunkKind kind);

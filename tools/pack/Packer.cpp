@@ -94,10 +94,17 @@ private:
             break;
         }
         // The file's bytes are the payload: one too large for the image is
-        // refused unread.
-        const int64_t fileBytes = FileBytes::size(entry.file);
+        // refused unread when it has a size, and once read when it has none.
+        if (const std::optional<int64_t> fileBytes = FileBytes::size(entry.file)) {
+            requireData(entry, *fileBytes);
+        }
+        Bytes bytes = FileBytes::read(entry.file);
+        requireData(entry, static_cast<int64_t>(bytes.size()));
+        return RomChunk(RomChunk::DATA, entry.name, shared(std::move(bytes)));
+    }
+
+    void requireData(const ManifestEntry& entry, int64_t fileBytes) const {
         requireRoom(entry, fileBytes, "its " + std::to_string(fileBytes) + " bytes");
-        return RomChunk(RomChunk::DATA, entry.name, shared(FileBytes::read(entry.file)));
     }
 
     RomChunk palette(const ManifestEntry& entry) {
@@ -194,10 +201,12 @@ private:
     RomChunk audio(const ManifestEntry& entry) {
         // The samples go into the image one for one; a file with room for
         // more than the image can hold is refused unread.
-        const int64_t fileBytes = FileBytes::size(entry.file);
-        requireRoom(
-            entry, AUDIO_HEADER_BYTES + std::max<int64_t>(0, fileBytes - WavFile::MIN_HEADER_BYTES),
-            "the samples its " + std::to_string(fileBytes) + " bytes can hold");
+        if (const std::optional<int64_t> fileBytes = FileBytes::size(entry.file)) {
+            requireRoom(entry,
+                        AUDIO_HEADER_BYTES +
+                            std::max<int64_t>(0, *fileBytes - WavFile::MIN_HEADER_BYTES),
+                        "the samples its " + std::to_string(*fileBytes) + " bytes can hold");
+        }
         const WavFile wav = WavFile::read(entry.file);
         const morv::audio::AudioData data(wav.channels(), wav.rate(), wav.bitsPerSample(),
                                           shared(wav.samples()));

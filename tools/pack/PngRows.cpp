@@ -40,17 +40,46 @@ void toRgba(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
+// The chunks that change the pixels libpng reads: the picture's own, its
+// transparency, and the gamma and colour space its conversion to sRGB uses.
+// Every other chunk (text, compressed or not, an ICC profile, a suggested
+// palette, Exif, any chunk libpng does not know) is skipped as it is read,
+// neither inflated nor kept: a PNG costs its header and its pixels.
+void skipUnusedChunks(png_structp png) {
+    static constexpr png_byte UNUSED[] = {
+        'b', 'K', 'G', 'D', 0, 'e', 'X', 'I', 'f', 0, 'h', 'I', 'S', 'T', 0, 'i', 'C', 'C', 'P', 0,
+        'i', 'T', 'X', 't', 0, 'o', 'F', 'F', 's', 0, 'p', 'C', 'A', 'L', 0, 'p', 'H', 'Y', 's', 0,
+        's', 'B', 'I', 'T', 0, 's', 'C', 'A', 'L', 0, 's', 'P', 'L', 'T', 0, 's', 'T', 'E', 'R', 0,
+        't', 'E', 'X', 't', 0, 't', 'I', 'M', 'E', 0, 'z', 'T', 'X', 't', 0,
+    };
+    // Unknown chunks first (a count of 0), then the known ones listed.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UNUSED, sizeof UNUSED / 5);
+    png_set_chunk_malloc_max(png, PngRows::MAX_CHUNK_BYTES);
+    png_set_chunk_cache_max(png, PngRows::MAX_CACHED_CHUNKS);
+}
+
 } // namespace
+
+void* PngRows::onAllocate(png_structp, png_alloc_size_t size) {
+    return ::operator new(size, std::nothrow);
+}
+
+void PngRows::onFree(png_structp, png_voidp block) {
+    ::operator delete(block);
+}
 
 PngRows::PngRows(std::span<const uint8_t> bytes, const std::filesystem::path& file)
     : _file(morv::tools::printable(file.string())) {
     _source.bytes = bytes;
     png_structp& png = _handles.png;
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &_source, onError, onWarning);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &_source, onError, onWarning, nullptr,
+                                   onAllocate, onFree);
     if (png == nullptr || (_handles.info = png_create_info_struct(png)) == nullptr) {
         throw std::bad_alloc();
     }
     png_set_read_fn(png, &_source, onRead);
+    skipUnusedChunks(png);
     const bool read = guarded(png, [this] {
         // As the simplified reader does: a benign error is a warning.
         png_set_benign_errors(_handles.png, 1);

@@ -6,6 +6,10 @@
 // a picture can be checked or cut out without holding all of it. The rows of
 // an interlaced file come pass by pass, each with the columns it fills.
 //
+// Only the chunks that make its pixels are read: text, ICC profiles and
+// chunks libpng does not know are skipped as they come (neither inflated nor
+// kept), and libpng's own limits on the chunks it keeps are set low.
+//
 // libpng leaves an error by longjmp: every call into it is made from a frame
 // that holds nothing to destroy, and its errors are raised as morv::Error
 // texts that name the file.
@@ -42,6 +46,11 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
 
+    // libpng's limits (png_set_chunk_malloc_max, png_set_chunk_cache_max):
+    // the chunks kept (a palette, its transparency, the gamma) are far smaller.
+    static constexpr png_alloc_size_t MAX_CHUNK_BYTES = 64 * 1024;
+    static constexpr png_uint_32 MAX_CACHED_CHUNKS = 32;
+
     // Hands every row of the file to use, in file order, one row held at a
     // time; "<file>: damaged PNG (<libpng's message>)" where the data fails.
     // Once per reader.
@@ -61,6 +70,10 @@ private:
         ~Handles() { png_destroy_read_struct(&png, &info, nullptr); }
     };
 
+    // libpng's memory from operator new, as the rest of the process's: one
+    // heap to run out of and to meter.
+    static void* onAllocate(png_structp png, png_alloc_size_t size);
+    static void onFree(png_structp png, png_voidp block);
     static void onError(png_structp png, png_const_charp message);
     static void onWarning(png_structp png, png_const_charp message);
     static void onRead(png_structp png, png_bytep out, size_t count);

@@ -1,7 +1,7 @@
 #include "tools/romtool/EmbedCommand.h"
 
+#include "morv/tools/AtomicFile.h"
 #include "tools/pack/EmbedSource.h"
-#include "tools/pack/FileBytes.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/Romtool.h"
 
@@ -15,8 +15,8 @@ int runEmbed(std::span<const std::string> args, std::ostream&, std::ostream& err
     // A cartridge the game could not read stops the build here.
     readRom(args[0], image, true);
     const std::string source = EmbedSource::of(image);
-    FileBytes::writeAtomically(args[1],
-                               {reinterpret_cast<const uint8_t*>(source.data()), source.size()});
+    morv::tools::AtomicFile::write(
+        args[1], {reinterpret_cast<const uint8_t*>(source.data()), source.size()});
     return 0;
 }
 

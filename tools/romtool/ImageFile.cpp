@@ -3,33 +3,12 @@
 #include "morv/Error.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include "morv/tools/BoundedFile.h"
 
 namespace romtool {
 
 morv::tools::Bytes readImageFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw morv::Error(path + ": " + std::strerror(errno));
-    }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        throw morv::Error(path + ": " + ec.message());
-    }
-    if (size > static_cast<uintmax_t>(morv::rom::RomLimits::MAX_IMAGE_BYTES)) {
-        throw morv::Error(path + ": larger than any image (" + std::to_string(size) + " bytes)");
-    }
-    morv::tools::Bytes bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        throw morv::Error(path + ": read failed");
-    }
-    return bytes;
+    return morv::tools::BoundedFile::read(path, morv::rom::RomLimits::MAX_IMAGE_BYTES, "an image");
 }
 
 std::shared_ptr<morv::Rom> readRom(const std::string& path, std::span<const uint8_t> image,

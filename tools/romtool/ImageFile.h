@@ -13,7 +13,7 @@
 namespace romtool {
 
 // Files larger than the largest image the reader accepts are refused
-// unread.
+// unread, or (a pipe, a device) once read that far.
 morv::tools::Bytes readImageFile(const std::string& path);
 
 // The Rom of the image; the reader's errors come with path (the file the

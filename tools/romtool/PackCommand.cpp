@@ -2,9 +2,9 @@
 
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomWriter.h"
+#include "morv/tools/AtomicFile.h"
 #include "morv/tools/Printable.h"
 #include "morv/tools/Zlib.h"
-#include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/Romtool.h"
@@ -45,7 +45,7 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     // image decodes to) is refused here with its message after the
     // manifest's path, not written.
     readRom(morv::tools::printable(files[0]), image, false);
-    FileBytes::writeAtomically(files[1], raw ? image : morv::tools::Zlib::deflate(image));
+    morv::tools::AtomicFile::write(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // A sound recipe: the output format and the layers that are rendered and mixed.
 // The text format is described at the top of main.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ struct Recipe {
 };
 
 inline constexpr double MAX_DURATION = 10;
+// The work a recipe may ask for: its layers, and the samples rendered, the
+// sound's samples once for each layer (about half a second of work at most).
+inline constexpr size_t MAX_LAYERS = 64;
+inline constexpr size_t MAX_LAYER_SAMPLES = size_t{1} << 24;
+// A recipe file is read only this far (morv/tools/BoundedFile.h).
+inline constexpr int64_t MAX_RECIPE_BYTES = int64_t{1} << 20;
 
 // Reads a recipe from its JSON text; raises morv::Error naming the faulty field.
 Recipe parseRecipe(std::string_view text);

@@ -241,6 +241,14 @@ Recipe parseRecipe(std::string_view text) {
         fail("", "invalid JSON: " + morv::tools::printable(close == std::string::npos
                                                                ? detail
                                                                : detail.substr(close + 2)));
+    } catch (const json::out_of_range& e) {
+        // "number overflow parsing '1e400'": the number is what it quotes.
+        const std::string detail = e.what();
+        const size_t open = detail.find('\'');
+        const size_t end = detail.rfind('\'');
+        const std::string number =
+            open < end ? detail.substr(open + 1, end - open - 1) : std::string();
+        fail("", "the number " + morv::tools::printable(number) + " is out of a double's range");
     }
     if (!root.is_object()) {
         fail("", "a recipe must be a JSON object");
@@ -271,6 +279,15 @@ Recipe parseRecipe(std::string_view text) {
     const json& layers = f.require("layers");
     if (!layers.is_array() || layers.empty()) {
         fail("layers", "must be a non-empty array");
+    }
+    if (layers.size() > MAX_LAYERS) {
+        fail("layers", std::to_string(layers.size()) + " layers, more than the " +
+                           std::to_string(MAX_LAYERS) + " a recipe may mix");
+    }
+    if (recipe.sampleCount() * layers.size() > MAX_LAYER_SAMPLES) {
+        fail("layers", std::to_string(layers.size()) + " layers of " +
+                           std::to_string(recipe.sampleCount()) + " samples, more than the " +
+                           std::to_string(MAX_LAYER_SAMPLES) + " samples a recipe may render");
     }
     for (size_t i = 0; i < layers.size(); ++i) {
         recipe.layers.push_back(parseLayer(layers[i], "layers[" + std::to_string(i) + "]", recipe));

@@ -15,8 +15,12 @@
 //     "peak": 0.9,            level of the loudest sample after mixing (default 0.9)
 //     "fade_in": 0.001,       seconds of raised-cosine fade at the start (0.001)
 //     "fade_out": 0.01,       ... and at the end, which ends in silence  (0.01)
-//     "layers": [ LAYER, ... ]                                          (required)
+//     "layers": [ LAYER, ... ]   1 to 64 layers                         (required)
 //   }
+//
+//   A recipe is at most 1 MiB, and renders at most 16,777,216 samples: its
+//   duration times its rate, once for each layer (MAX_LAYER_SAMPLES: 17
+//   layers of 10 s at 96 kHz, 64 of 5.9 s at 44.1 kHz).
 //
 //   LAYER, mixed into the sound (summed, each scaled by its gain):
 //   {
@@ -45,29 +49,17 @@
 //   from the layer's start, never decreasing; the value holds before the first
 //   point and after the last. Cut-off curves always glide exponentially.
 
+#include "morv/tools/AtomicFile.h"
+#include "morv/tools/BoundedFile.h"
 #include "morv/tools/Printable.h"
-#include "tools/pack/FileBytes.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot open the recipe");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string defaultOutput(const std::string& recipe) {
     const std::string ext = ".json";
@@ -86,11 +78,21 @@ int main(int argc, char** argv) {
     }
     const std::string recipePath = argv[1];
     const std::string outPath = argc == 3 ? argv[2] : defaultOutput(recipePath);
+    morv::tools::Bytes text;
     try {
-        auto recipe = tools::synth::parseRecipe(readFile(recipePath));
+        text =
+            morv::tools::BoundedFile::read(recipePath, tools::synth::MAX_RECIPE_BYTES, "a recipe");
+    } catch (const std::exception& e) {
+        // Its errors name the recipe.
+        std::cerr << "synth: " << e.what() << "\n";
+        return 1;
+    }
+    try {
+        auto recipe = tools::synth::parseRecipe(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         // Through a temporary file beside it: a failed write leaves the
         // previous sound as it was.
-        romtool::FileBytes::writeAtomically(outPath, tools::synth::renderWav(recipe));
+        morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe));
     } catch (const std::exception& e) {
         std::cerr << "synth: " << morv::tools::printable(recipePath) << ": " << e.what() << "\n";
         return 1;

@@ -3,6 +3,7 @@
 #include "morv/tools/Base64.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
+#include "tests/support/ToolOutputChecks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -188,6 +189,32 @@ TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     EXPECT_EQ(
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir).status, 0);
     EXPECT_EQ(slurp(dir / "out.png").substr(1, 3), "PNG");
+}
+
+class MapRenderOutput : public MapRenderCommand {
+protected:
+    const test::ToolOutputChecks checks{
+        MAPRENDER_PATH,
+        [](const std::string& out) {
+            return std::vector<std::string>{SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", out};
+        },
+        dir};
+};
+
+TEST_F(MapRenderOutput, AFifoReceivesThePictureAndStaysAFifo) {
+    checks.writesIntoAFifo();
+}
+
+TEST_F(MapRenderOutput, ASymlinkStaysASymlinkAndItsTargetHoldsThePicture) {
+    checks.writesThroughASymlink();
+}
+
+TEST_F(MapRenderOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
+    checks.neverFollowsASymlinkAtTheOldTemporaryName();
+}
+
+TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFile) {
+    checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/HeapMeter.h"
+#include "tests/support/PackFixture.h"
 #include "tests/support/TiledMapFixture.h"
 #include "tests/support/TraceCapture.h"
 #include "tools/pack/PngImage.h"
@@ -222,6 +223,50 @@ TEST_F(MapRenderTest, APictureTooLargeIsRefusedBeforeTheCellsAreBuilt) {
     }
 }
 
+// The picture's size at the scale asked for is known from the layers before
+// a cell is built or a pixel drawn: one of 64 x 64 cells of a 255 x 255 tile
+// is a picture of 16320 x 16320 pixels (a gigabyte), past the bound on its
+// pixels, and at scale 2 past the bound on its sides too.
+TEST(MapRenderScale, APictureTooLargeAtItsScaleIsRefusedBeforeItIsDrawn) {
+    test::pack::PackFixture fixture;
+    fixture.writeBlackPng("big.png", 255, 255);
+    fixture.writeText("big.tsj", R"({"image": "big.png", "tilewidth": 255, "tileheight": 255,
+                                     "columns": 1, "tilecount": 1})");
+    const TileSheet big = TileSheet::read(fixture.path("big.tsj"));
+    const TileSheet small = TileSheet::read(CARTRIDGE / "tiles.tsj");
+    const TiledMap square = TiledMap::parse(test::tiled::map({test::tiled::tileLayer(
+                                                "ground", 64, 64, std::vector<uint32_t>(4096, 1))}),
+                                            "big.tmj");
+    const TiledMap wide = TiledMap::parse(test::tiled::map({test::tiled::tileLayer(
+                                              "ground", 1024, 1, std::vector<uint32_t>(1024, 1))}),
+                                          "wide.tmj");
+    const struct {
+        const TiledMap& map;
+        const TileSheet& sheet;
+        int scale;
+        std::string error;
+    } cases[] = {
+        {square, big, 1, "big.tmj: a picture of 16320 x 16320 pixels is too large"},
+        {square, big, 2, "big.tmj: a picture of 32640 x 32640 pixels is too large"},
+        {wide, small, 2, "no error"},
+        {wide, small, 3, "wide.tmj: a picture of 24576 x 24 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options;
+        options.scale = c.scale;
+        test::HeapMeter meter;
+        EXPECT_EQ(test::errorOf([&] {
+                      const Picture picture = MapRender::render(c.map, c.sheet, options);
+                      EXPECT_EQ(picture.width(), 8192 * c.scale);
+                  }),
+                  c.error)
+            << "scale " << c.scale;
+        if (c.error != "no error") {
+            EXPECT_LT(meter.peak(), 1 << 16) << c.error << ": it was drawn";
+        }
+    }
+}
+
 TEST(PictureTest, ScalesByRepeatingPixelsAndWritesAPngThatReadsBack) {
     Picture picture(2, 1, {0, 0, 0, 255});
     picture.blend(1, 0, {255, 0, 0, 255});
@@ -275,6 +320,9 @@ TEST(PictureTest, RefusesScalesBeyondItsSizeCap) {
     const Picture picture(4096, 1, {0, 0, 0, 255});
     EXPECT_MORV_ERROR(picture.scaled(5), "cannot scale a picture of 4096 x 1 pixels by 5");
     EXPECT_MORV_ERROR(picture.scaled(0), "cannot scale a picture of 4096 x 1 pixels by 0");
+    // 8192 x 8192 pixels is the most in all, short of the most a side.
+    const Picture square(2731, 2731, {0, 0, 0, 255});
+    EXPECT_MORV_ERROR(square.scaled(3), "cannot scale a picture of 2731 x 2731 pixels by 3");
 }
 
 } // namespace

@@ -87,4 +87,30 @@ TEST(TileSheetTest, ThePictureIsSizedFromItsHeaderAndOnlyTheTilesAreKept) {
     }
 }
 
+// The picture's text is skipped, not inflated: a 4 x 4 picture whose text
+// inflates to 790 MB costs its file and its pixels.
+TEST(TileSheetTest, ThePicturesTextIsNotInflated) {
+    test::pack::PackFixture fixture;
+    fixture.writeTextLadenPng("text.png");
+    fixture.writeText("t.tsj", R"({"image": "text.png", "tilewidth": 4, "tileheight": 4,
+                                   "columns": 1, "tilecount": 1})");
+    const auto fileBytes =
+        static_cast<int64_t>(std::filesystem::file_size(fixture.path("text.png")));
+    test::HeapMeter meter;
+    const TileSheet sheet = TileSheet::read(fixture.path("t.tsj"));
+    EXPECT_LT(meter.peak(), fileBytes + (256 << 10));
+    EXPECT_EQ(sheet.pixel(0, 3, 3).a, 255);
+}
+
+// A tile set larger than any is refused from its size, unread.
+TEST(TileSheetTest, AFileLargerThanATileSetMayBeIsRefusedUnread) {
+    test::pack::PackFixture fixture;
+    fixture.writeSparse("t.tsj", {'{'}, (uintmax_t{16} << 20) + 1);
+    test::HeapMeter meter;
+    EXPECT_EQ(test::errorOf([&] { TileSheet::read(fixture.path("t.tsj")); }),
+              fixture.path("t.tsj").string() +
+                  ": more than the 16777216 bytes a tile set may hold");
+    EXPECT_LT(meter.peak(), 4096);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "tools/maprender/TiledMap.h"
 
 #include "tests/support/ExpectError.h"
+#include "tests/support/HeapMeter.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,17 @@ TEST(TiledMapTest, TextThatIsNoMapIsAnErrorNamingTheFile) {
     } catch (const morv::Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("m.tmj: not valid JSON (", 0), 0u) << e.what();
     }
+}
+
+// A map larger than any is refused from its size, unread.
+TEST(TiledMapTest, AFileLargerThanAMapMayBeIsRefusedUnread) {
+    test::pack::PackFixture fixture;
+    fixture.writeSparse("m.tmj", {'{'}, (uintmax_t{64} << 20) + 1);
+    test::HeapMeter meter;
+    EXPECT_MORV_ERROR(TiledMap::read(fixture.path("m.tmj")),
+                      fixture.path("m.tmj").string() +
+                          ": more than the 67108864 bytes a map may hold");
+    EXPECT_LT(meter.peak(), 4096);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/support/ErrorOf.h"
 #include "tests/support/HeapMeter.h"
+#include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,17 @@ TEST(Manifest, TextNestedTooDeepIsRefusedBeforeItIsParsed) {
     EXPECT_EQ(errorOf([&] { Manifest::parse(deep, "m.json"); }),
               "m.json: JSON nested deeper than 64 levels at line 1, column 75");
     EXPECT_LT(meter.peak(), 1 << 16);
+}
+
+// A manifest larger than any is refused from its size, unread.
+TEST(Manifest, AFileLargerThanAManifestMayBeIsRefusedUnread) {
+    test::pack::PackFixture fixture;
+    fixture.writeSparse("cartridge.json", {'{'}, (uintmax_t{16} << 20) + 1);
+    test::HeapMeter meter;
+    EXPECT_EQ(errorOf([&] { Manifest::read(fixture.path("cartridge.json")); }),
+              fixture.path("cartridge.json").string() +
+                  ": more than the 16777216 bytes a manifest may hold");
+    EXPECT_LT(meter.peak(), 4096);
 }
 
 } // namespace

@@ -245,4 +245,46 @@ TEST_F(PackerTest, PicturesAreCheckedFromTheirHeadersBeforeTheyAreDecoded) {
     }
 }
 
+// A file without a size (a device, a pipe) is read to the image's limit and
+// refused past it, never packed as an empty chunk; one that is a gigabyte of
+// zeros after a picture's header is refused from its size, unread.
+TEST_F(PackerTest, SourcesAreReadWithinTheImagesLimit) {
+    const std::vector<uint8_t> png = test::pack::blackPngWith(4, 4, {});
+    fixture.writeSparse("sparse.png", png, 1900000000);
+    const std::string image = " bytes an image may hold";
+    const struct {
+        std::string chunk;
+        std::string error;
+        int64_t peakUnder;
+    } cases[] = {
+        {R"("kind": "data", "name": "z", "file": "/dev/zero")",
+         "data \"z\": /dev/zero: more than the 67108864" + image, (int64_t{96} << 20) + 65536},
+        {R"("kind": "sprite", "name": "s", "file": "sparse.png")",
+         "sprite \"s\": " + fixture.path("sparse.png").string() + ": more than the 67108864" +
+             image,
+         65536},
+    };
+    for (const auto& c : cases) {
+        test::HeapMeter meter;
+        EXPECT_EQ(packError(", {" + c.chunk + "}"), manifestPath() + ": " + c.error);
+        EXPECT_LT(meter.peak(), c.peakUnder) << c.chunk;
+    }
+}
+
+// What the pixels do not need is skipped: a sprite of 4 x 4 pixels whose
+// text inflates to 790 MB costs its file and its pixels, and packs as the
+// same picture without its text does.
+TEST_F(PackerTest, APicturesTextIsNotInflated) {
+    fixture.writeTextLadenPng("text.png");
+    fixture.writeBytes("plain.png", test::pack::blackPngWith(4, 4, {}));
+    const auto fileBytes =
+        static_cast<int64_t>(std::filesystem::file_size(fixture.path("text.png")));
+    test::HeapMeter meter;
+    const auto chunks = pack(R"(, {"kind": "sprite", "name": "s", "file": "text.png"})");
+    EXPECT_LT(meter.peak(), fileBytes + (256 << 10));
+    const auto plain = pack(R"(, {"kind": "sprite", "name": "s", "file": "plain.png"})");
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(*chunks[1].data, *plain[1].data);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/pack/PngImage.h"
 
+#include "morv/tools/Zlib.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/HeapMeter.h"
 #include "tests/support/PackFixture.h"
@@ -211,6 +212,58 @@ TEST(PngImage, AFileThatClaimsMorePixelsThanItHoldsCostsARow) {
     EXPECT_EQ(errorOf([&] { PngImage::decode(bytes, "claims.png"); }),
               "claims.png: damaged PNG (Not enough image data)");
     EXPECT_LT(meter.peak(), 1 << 20);
+}
+
+// The chunks a picture's pixels do not need cost nothing to read: a 4 x 4
+// picture of text chunks that inflate to 790 MB, an ICC profile, a suggested
+// palette, Exif and chunks libpng does not know, megabytes each, costs its
+// header and its pixels, and reads to the same pixels as without them.
+TEST(PngImage, ChunksThePixelsDoNotNeedAreNeitherInflatedNorKept) {
+    const Bytes deflated = morv::tools::Zlib::deflate(Bytes(7900000, 'a'));
+    const Bytes megabyte(1 << 20, 'a');
+    const auto joined = [](const std::string& head, const Bytes& body) {
+        Bytes data(head.begin(), head.end());
+        data.insert(data.end(), body.begin(), body.end());
+        return data;
+    };
+    const auto text = [&](const std::string& head) { return joined(head, deflated); };
+    const auto times = [](int n, const test::pack::PngChunk& chunk) {
+        return std::vector<test::pack::PngChunk>(static_cast<size_t>(n), chunk);
+    };
+    const Bytes palette = joined(std::string("p\0\x08", 3), Bytes(6 * 100000, 7));
+    const struct {
+        const char* what;
+        std::vector<test::pack::PngChunk> chunks;
+    } cases[] = {
+        {"zTXt", times(100, {"zTXt", text(std::string("Comment\0\0", 9))})},
+        {"compressed iTXt", times(100, {"iTXt", text(std::string("Comment\0\1\0\0\0", 12))})},
+        {"tEXt", times(8, {"tEXt", joined(std::string("Comment\0", 8), megabyte)})},
+        {"iCCP", times(1, {"iCCP", text(std::string("sRGB\0\0", 6))})},
+        {"sPLT", times(8, {"sPLT", palette})},
+        {"eXIf", times(1, {"eXIf", megabyte})},
+        {"an unknown chunk", times(8, {"prVt", megabyte})},
+    };
+    const Bytes plainBytes = test::pack::blackPngWith(4, 4, {});
+    int64_t plainPeak = 0;
+    const PngImage plain = [&] {
+        test::HeapMeter meter;
+        PngImage image = PngImage::decode(plainBytes, "plain.png");
+        plainPeak = meter.peak();
+        return image;
+    }();
+    for (const auto& c : cases) {
+        const Bytes bytes = test::pack::blackPngWith(4, 4, c.chunks);
+        test::HeapMeter meter;
+        const PngImage image = PngImage::decode(bytes, "chunks.png");
+        EXPECT_LE(meter.peak(), plainPeak) << c.what << ": the picture alone takes " << plainPeak;
+        ASSERT_EQ(image.width(), 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(image.pixel(x, y).a, plain.pixel(x, y).a);
+                EXPECT_EQ(image.pixel(x, y).r, plain.pixel(x, y).r);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "morv/rom/RomLimits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
+#include "tests/support/ToolOutputChecks.h"
 #include "tools/pack/FileBytes.h"
 #include "tools/pack/Packer.h"
 #include "tools/romtool/Romtool.h"
@@ -215,6 +216,32 @@ TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {
     EXPECT_EQ(r.err, "romtool: " + m + ": tileset \"tiles\": " +
                          fixture.path("tiles.png").string() + ": out of memory\n");
     EXPECT_FALSE(std::filesystem::exists(out()));
+}
+
+class PackOutput : public PackCommandTest {
+protected:
+    const test::ToolOutputChecks checks{
+        ROMTOOL_PATH,
+        [this](const std::string& out) {
+            return std::vector<std::string>{"pack", manifest(), out};
+        },
+        fixture.dir()};
+};
+
+TEST_F(PackOutput, AFifoReceivesTheImageAndStaysAFifo) {
+    checks.writesIntoAFifo();
+}
+
+TEST_F(PackOutput, ASymlinkStaysASymlinkAndItsTargetHoldsTheImage) {
+    checks.writesThroughASymlink();
+}
+
+TEST_F(PackOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
+    checks.neverFollowsASymlinkAtTheOldTemporaryName();
+}
+
+TEST_F(PackOutput, ASigtermMidWriteLeavesThePreviousImageAndNoTemporaryFile) {
+    checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
 TEST_F(PackCommandTest, CommandLineErrors) {

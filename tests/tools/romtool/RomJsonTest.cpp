@@ -12,6 +12,7 @@
 #include "morv/rom/RomLimits.h"
 #include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
+#include "tests/support/TempFile.h"
 #include "tests/tools/romtool/InfoImages.h"
 #include "tests/tools/romtool/ReferenceJson.h"
 #include "tools/romtool/Romtool.h"
@@ -35,16 +36,8 @@
 
 namespace {
 
+using test::tempFile;
 using test::rom::Bytes;
-
-std::string tempFile(const std::string& name, const Bytes& bytes) {
-    const auto path = std::filesystem::path(::testing::TempDir()) /
-                      ("romjson_" + std::to_string(getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-}
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,7 +2,9 @@
 
 #include "morv/tools/Zlib.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
+#include "tests/support/TempFile.h"
 #include "tests/tools/romtool/InfoImages.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +20,12 @@
 namespace {
 
 using nlohmann::json;
+using test::tempFile;
 using test::rom::Bytes;
 using test::rom::cat;
 using test::rom::MAGIC;
 
 using Result = test::ChildResult;
-
-std::string tempFile(const std::string& name, const Bytes& bytes) {
-    const auto path = std::filesystem::path(::testing::TempDir()) /
-                      ("romtool_" + std::to_string(getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-}
 
 Result runInProcess(std::vector<std::string> args) {
     std::ostringstream out;
@@ -202,7 +196,39 @@ TEST(RomtoolInfo, BadCommandLines) {
     EXPECT_EQ(unknown.err.rfind("romtool: unknown command: frobnicate\n", 0), 0u);
     const Result missing = runInProcess({"info", "/nonexistent/image.rom"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "romtool: /nonexistent/image.rom: No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "romtool: cannot read /nonexistent/image.rom: No such file or directory\n");
+}
+
+// `romtool info <(...)`: a pipe has no size, and is read to its end.
+TEST(RomtoolInfo, ReadsAnImageFromAPipeWhoseWriterIsRunning) {
+    const std::string file =
+        tempFile("piped.zrom", morv::tools::Zlib::deflate(test::rom::everyKind()));
+    const Result direct = runProcess({"info", file});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const Result piped =
+        test::runChild("/bin/bash", {"-c", "exec \"$0\" info <(cat \"$1\")", ROMTOOL_PATH, file},
+                       tempFile("stderr", {}), {0, 0, test::ChildStdout::KEEP});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, direct.out);
+}
+
+// A file larger than any image is refused: from its size when it has one,
+// unread; once read that far when it has none.
+TEST(RomtoolInfo, AFileLargerThanAnyImageIsRefused) {
+    const std::string sparse = tempFile("sparse.rom", MAGIC);
+    std::filesystem::resize_file(sparse, (uintmax_t{64} << 20) + 1);
+    for (const std::string& file : {sparse, std::string("/dev/zero")}) {
+        test::HeapMeter meter;
+        const Result r = runInProcess({"info", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "romtool: " + file + ": more than the 67108864 bytes an image may hold\n");
+        // Of /dev/zero, the limit is read before it is refused: at most the
+        // last buffer and the one it doubled.
+        EXPECT_LT(meter.peak(), file == sparse ? int64_t{1} << 16 : (int64_t{96} << 20) + 65536)
+            << file;
+    }
+    std::filesystem::remove(sparse);
 }
 
 } // namespace

@@ -117,6 +117,65 @@ TEST(Recipe, MalformedRecipesNameTheFaultyField) {
     }
 }
 
+// The work of a recipe is bounded before a layer is read: the layers, and
+// the samples rendered, the sound's once for each layer.
+TEST(Recipe, TheWorkOfARecipeIsBounded) {
+    const auto recipe = [](int rate, double duration, size_t layers, const std::string& layer) {
+        std::string json = R"({"rate": )" + std::to_string(rate) + R"(, "bits": 8, "duration": )" +
+                           std::to_string(duration) + R"(, "layers": [)";
+        for (size_t i = 0; i < layers; ++i) {
+            json += (i == 0 ? "" : ", ") + layer;
+        }
+        return json + "]}";
+    };
+    const std::string tone = R"({"wave": "sine", "freq": 440})";
+    const struct {
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {recipe(96000, 10, 17, tone), "no error"},
+        {recipe(44100, 0.5, 64, tone), "no error"},
+        {recipe(96000, 10, 18, tone),
+         "layers: 18 layers of 960000 samples, more than the 16777216 samples a recipe may "
+         "render"},
+        {recipe(44100, 0.5, 65, tone), "layers: 65 layers, more than the 64 a recipe may mix"},
+        // Counted before any layer is read.
+        {recipe(96000, 10, 4000, "1"), "layers: 4000 layers, more than the 64 a recipe may mix"},
+    };
+    for (const auto& c : cases) {
+        std::string message = "no error";
+        try {
+            parseRecipe(c.json);
+        } catch (const morv::Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.json.substr(0, 60);
+    }
+}
+
+// A number past a double's range is an error of its own, not the JSON
+// library's text.
+TEST(Recipe, ANumberPastADoublesRangeIsRefusedAsSuch) {
+    const struct {
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {R"({"rate": 44100, "bits": 8, "duration": 1e400, "layers": []})",
+         "the number 1e400 is out of a double's range"},
+        {R"({"rate": 44100, "bits": 8, "duration": 1,
+             "layers": [{"wave": "noise", "gain": -2.5E+999}]})",
+         "the number -2.5E+999 is out of a double's range"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseRecipe(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const morv::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(Recipe, StartPlusLengthMayEqualTheDuration) {
     auto r = parseRecipe(R"({"rate": 44100, "bits": 8, "duration": 0.3,
         "layers": [{"wave": "noise", "start": 0.1, "length": 0.2}]})");

@@ -3,6 +3,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PackFixture.h"
+#include "tests/support/ToolOutputChecks.h"
 #include "tools/synth/Recipe.h"
 #include "tools/synth/Renderer.h"
 
@@ -71,12 +72,54 @@ TEST_F(SynthCommand, AFailedWriteLeavesThePreviousSoundIntact) {
     write(dir / "beep.wav", previous);
     const test::ChildResult r = synth({(dir / "beep.json").string()}, {0, 1000});
     EXPECT_EQ(r.status, 1);
-    const std::string start = "synth: " + (dir / "beep.json").string() + ": cannot write " +
-                              (dir / "beep.wav").string() + ".tmp";
-    EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
-    EXPECT_TRUE(r.err.ends_with(": File too large\n")) << r.err;
+    EXPECT_EQ(r.err, "synth: " + (dir / "beep.json").string() + ": cannot write " +
+                         (dir / "beep.wav").string() + ": File too large\n");
     EXPECT_TRUE(slurp(dir / "beep.wav") == previous) << "the previous sound was overwritten";
     EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+// A recipe is read to 1 MiB and no further: a larger file is refused from
+// its size, /dev/zero once 1 MiB is read, each with the file named.
+TEST_F(SynthCommand, ARecipeIsReadWithinItsLimit) {
+    write(dir / "big.json", "{");
+    fs::resize_file(dir / "big.json", (1 << 20) + 1);
+    // Where the address space can be capped, a regression cannot take the machine's.
+    const test::ChildLimits capped{test::ADDRESS_SPACE_CAPS ? rlim_t{256} << 20 : 0};
+    for (const fs::path& recipe : {dir / "big.json", fs::path("/dev/zero")}) {
+        const test::ChildResult r = synth({recipe.string(), (dir / "out.wav").string()}, capped);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "synth: " + recipe.string() +
+                             ": more than the 1048576 bytes a recipe may hold\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.wav"));
+}
+
+class SynthOutput : public SynthCommand {
+protected:
+    SynthOutput() { write(dir / "beep.json", RECIPE); }
+
+    const test::ToolOutputChecks checks{
+        SYNTH_PATH,
+        [this](const std::string& out) {
+            return std::vector<std::string>{(dir / "beep.json").string(), out};
+        },
+        dir};
+};
+
+TEST_F(SynthOutput, AFifoReceivesTheSoundAndStaysAFifo) {
+    checks.writesIntoAFifo();
+}
+
+TEST_F(SynthOutput, ASymlinkStaysASymlinkAndItsTargetHoldsTheSound) {
+    checks.writesThroughASymlink();
+}
+
+TEST_F(SynthOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
+    checks.neverFollowsASymlinkAtTheOldTemporaryName();
+}
+
+TEST_F(SynthOutput, ASigtermMidWriteLeavesThePreviousSoundAndNoTemporaryFile) {
+    checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
 // The recipe's path and what an error quotes of the recipe reach the

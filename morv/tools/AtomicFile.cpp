@@ -1,0 +1,142 @@
+#include "morv/tools/AtomicFile.h"
+
+#include "morv/Error.h"
+#include "morv/tools/Printable.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morv::tools {
+
+namespace {
+
+struct Closer {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using Stream = std::unique_ptr<std::FILE, Closer>;
+
+class Output {
+public:
+    explicit Output(const std::filesystem::path& file) : _shown(printable(file.string())) {}
+
+    [[noreturn]] void fail(int error) const { fail(std::strerror(error)); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw morv::Error("cannot write " + _shown + ": " + reason);
+    }
+    const std::string& shown() const { return _shown; }
+
+    // Where a chain of symlinks that starts at `file` ends: a path that is
+    // not a symlink, or does not exist.
+    std::filesystem::path finalTarget(std::filesystem::path file) const {
+        for (int links = 0; links <= AtomicFile::MAX_LINKS; ++links) {
+            struct stat st {};
+            if (::lstat(file.c_str(), &st) != 0) {
+                if (errno == ENOENT) {
+                    return file;
+                }
+                fail(errno);
+            }
+            if (!S_ISLNK(st.st_mode)) {
+                return file;
+            }
+            char link[PATH_MAX];
+            const ssize_t length = ::readlink(file.c_str(), link, sizeof link);
+            if (length < 0) {
+                fail(errno);
+            }
+            if (static_cast<size_t>(length) == sizeof link) {
+                fail(ENAMETOOLONG);
+            }
+            const std::filesystem::path next(std::string(link, static_cast<size_t>(length)));
+            file = next.is_absolute() ? next : file.parent_path() / next;
+        }
+        fail(ELOOP);
+    }
+
+    // Opens the stream over a descriptor it then owns.
+    Stream stream(int fd) const {
+        std::FILE* stream = ::fdopen(fd, "wb");
+        if (stream == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            fail(error);
+        }
+        return Stream(stream);
+    }
+
+    // Runs the writer, then flushes the stream (and, for a file on a disk,
+    // the disk) and closes it, raising the first failure.
+    void finish(Stream stream, const AtomicFile::Writer& writer, bool sync) const {
+        writer(stream.get());
+        if (std::fflush(stream.get()) != 0 || std::ferror(stream.get())) {
+            fail(errno != 0 ? errno : EIO);
+        }
+        if (sync && ::fsync(::fileno(stream.get())) != 0) {
+            fail(errno);
+        }
+        if (std::fclose(stream.release()) != 0) {
+            fail(errno);
+        }
+    }
+
+private:
+    std::string _shown;
+};
+
+} // namespace
+
+void AtomicFile::write(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    write(file, [&file, bytes](std::FILE* stream) {
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+            throw morv::Error("cannot write " + printable(file.string()) + ": " +
+                              std::strerror(errno != 0 ? errno : EIO));
+        }
+    });
+}
+
+void AtomicFile::write(const std::filesystem::path& file, const Writer& writer) {
+    write(file, writer, TemporaryFile::randomName);
+}
+
+void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
+                       const TemporaryFile::NameSource& names) {
+    const Output output(file);
+    const std::filesystem::path target = output.finalTarget(file);
+    struct stat st {};
+    std::optional<mode_t> mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            output.fail(EISDIR);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                output.fail(errno);
+            }
+            // Replaced by a regular file since: never written over in place.
+            if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) {
+                ::close(fd);
+                output.fail("it changed while it was opened");
+            }
+            output.finish(output.stream(fd), writer, false);
+            return;
+        }
+        mode = st.st_mode & 0777;
+    } else if (errno != ENOENT) {
+        output.fail(errno);
+    }
+    TemporaryFile temporary(target, mode, names, output.shown());
+    errno = 0;
+    output.finish(output.stream(temporary.takeDescriptor()), writer, true);
+    temporary.commit();
+}
+
+} // namespace morv::tools

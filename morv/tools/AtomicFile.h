@@ -1,0 +1,46 @@
+#pragma once
+
+// AtomicFile: how the tools write their output file OUT.
+//
+// - A regular OUT, or one that does not exist yet, is written to a
+//   TemporaryFile beside it (created exclusively under an unpredictable
+//   name), flushed to the disk and renamed over OUT once complete: a failed
+//   write, or a signal that ends the tool, leaves OUT as it was and no
+//   temporary file. A replaced OUT keeps its permission bits; a new one gets
+//   those of any new file (0666 less the umask).
+// - A symlink OUT stays a symlink: its final target (followed through at
+//   most MAX_LINKS links) is written that way, beside that target.
+// - An OUT that exists and is not a regular file (a device, a FIFO) is
+//   written in place, opened for writing without being created or
+//   truncated, never replaced.
+// - A folder is an error.
+//
+// Every error reads "cannot write <OUT>: <reason>", OUT shown as printable()
+// shows outside text, unless the writer raises its own.
+
+#include "morv/tools/TemporaryFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+namespace morv::tools {
+
+class AtomicFile {
+public:
+    // Writes the whole file to the stream it is given, raising an error when
+    // it cannot; the stream is flushed and closed after it.
+    using Writer = std::function<void(std::FILE*)>;
+
+    static void write(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+    static void write(const std::filesystem::path& file, const Writer& writer);
+    // The same with the names of the temporary file from `names`.
+    static void write(const std::filesystem::path& file, const Writer& writer,
+                      const TemporaryFile::NameSource& names);
+
+    static constexpr int MAX_LINKS = 40;
+};
+
+} // namespace morv::tools

@@ -1,0 +1,113 @@
+#include "morv/tools/TemporaryFile.h"
+
+#include "morv/Error.h"
+#include "morv/tools/SignalCleanup.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morv::tools {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& shownAs, int error) {
+    throw morv::Error("cannot write " + shownAs + ": " + std::strerror(error));
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(const std::filesystem::path& target, std::optional<mode_t> mode,
+                             const NameSource& names, const std::string& shownAs)
+    : _target(target), _shownAs(shownAs) {
+    // Private until it holds the whole output; the target's mode after.
+    const mode_t createMode = mode ? S_IRUSR | S_IWUSR : 0666;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < ATTEMPTS && error == EEXIST; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += ".tmp-" + names();
+        const SignalCleanup::Blocked blocked;
+        const int fd = ::open(candidate.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        try {
+            SignalCleanup::hold(candidate);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(candidate.c_str());
+            throw;
+        }
+        _fd = fd;
+        _path = std::move(candidate);
+        error = 0;
+    }
+    if (error != 0) {
+        fail(_shownAs, error);
+    }
+    if (mode && ::fchmod(_fd, *mode) != 0) {
+        const int reason = errno;
+        discard();
+        fail(_shownAs, reason);
+    }
+}
+
+TemporaryFile::~TemporaryFile() {
+    discard();
+}
+
+void TemporaryFile::discard() {
+    if (_fd >= 0) {
+        ::close(_fd);
+        _fd = -1;
+    }
+    if (!_committed && !_path.empty()) {
+        const SignalCleanup::Blocked blocked;
+        ::unlink(_path.c_str());
+        SignalCleanup::release();
+        _path.clear();
+    }
+}
+
+int TemporaryFile::takeDescriptor() {
+    const int fd = _fd;
+    _fd = -1;
+    return fd;
+}
+
+void TemporaryFile::commit() {
+    const SignalCleanup::Blocked blocked;
+    if (::rename(_path.c_str(), _target.c_str()) != 0) {
+        fail(_shownAs, errno); // the destructor removes it
+    }
+    _committed = true;
+    SignalCleanup::release();
+}
+
+std::string TemporaryFile::randomName() {
+    static constexpr char LETTERS[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, 12> noise{};
+    size_t got = 0;
+    while (got < noise.size()) {
+        const ssize_t n = ::getrandom(noise.data() + got, noise.size() - got, 0);
+        if (n < 0 && errno != EINTR) {
+            throw morv::Error(std::string("no random source: ") + std::strerror(errno));
+        }
+        got += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    std::string name;
+    for (const unsigned char byte : noise) {
+        // 62 letters: the slight bias toward the first ones costs no safety.
+        name += LETTERS[byte % (sizeof LETTERS - 1)];
+    }
+    return name;
+}
+
+} // namespace morv::tools

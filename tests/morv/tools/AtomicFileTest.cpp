@@ -1,0 +1,144 @@
+#include "morv/tools/AtomicFile.h"
+
+#include "morv/Error.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/FifoReader.h"
+#include "tests/support/PackFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using morv::tools::AtomicFile;
+using test::errorOf;
+
+const std::vector<uint8_t> BYTES{'n', 'e', 'w', 0, 0xFF};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t modeOf(const fs::path& file) {
+    struct stat st {};
+    stat(file.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch.dir())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    test::pack::PackFixture scratch;
+};
+
+// A new file gets a new file's mode; a replaced one keeps its own. Nothing
+// but the file is left in the folder.
+TEST_F(AtomicFileTest, WritesANewFileOrReplacesARegularOneKeepingItsMode) {
+    const mode_t umaskWas = umask(027);
+    const fs::path out = scratch.path("out.rom");
+    AtomicFile::write(out, BYTES);
+    EXPECT_EQ(slurp(out), std::string("new\0\xFF", 5));
+    EXPECT_EQ(modeOf(out), 0640u);
+
+    fs::permissions(out, fs::perms(0604));
+    AtomicFile::write(out, std::vector<uint8_t>{'2'});
+    EXPECT_EQ(slurp(out), "2");
+    EXPECT_EQ(modeOf(out), 0604u);
+    EXPECT_EQ(files(), std::set<std::string>{"out.rom"});
+    umask(umaskWas);
+}
+
+// Through a chain of links, relative and absolute, to the last one's
+// target, which need not exist yet; every link stays as it was.
+TEST_F(AtomicFileTest, ASymlinkStaysAndItsFinalTargetIsWritten) {
+    fs::create_directories(scratch.path("sub"));
+    fs::create_symlink("sub/hop", scratch.path("link"));
+    fs::create_symlink(scratch.path("sub/target"), scratch.path("sub/hop"));
+    scratch.writeText("sub/target", "old");
+    AtomicFile::write(scratch.path("link"), BYTES);
+    EXPECT_EQ(fs::read_symlink(scratch.path("link")), "sub/hop");
+    EXPECT_EQ(fs::read_symlink(scratch.path("sub/hop")), scratch.path("sub/target"));
+    EXPECT_EQ(slurp(scratch.path("sub/target")), std::string("new\0\xFF", 5));
+
+    fs::create_symlink("dangling-target", scratch.path("dangling"));
+    AtomicFile::write(scratch.path("dangling"), BYTES);
+    EXPECT_TRUE(fs::is_symlink(scratch.path("dangling")));
+    EXPECT_EQ(slurp(scratch.path("dangling-target")), std::string("new\0\xFF", 5));
+    EXPECT_EQ(files(), (std::set<std::string>{"dangling", "dangling-target", "link", "sub"}));
+}
+
+TEST_F(AtomicFileTest, AFifoIsWrittenInPlace) {
+    const fs::path fifo = scratch.path("fifo");
+    test::FifoReader reader(fifo);
+    AtomicFile::write(fifo, BYTES);
+    EXPECT_EQ(reader.finish(), std::string("new\0\xFF", 5));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(files(), std::set<std::string>{"fifo"});
+}
+
+// A writer's failure is its own error; the file stays as it was, and no
+// temporary file is left.
+TEST_F(AtomicFileTest, AFailedWriteLeavesTheFileAsItWas) {
+    scratch.writeText("out.rom", "old");
+    EXPECT_EQ(errorOf([&] {
+                  AtomicFile::write(scratch.path("out.rom"), [](std::FILE* stream) {
+                      std::fputs("half of it", stream);
+                      throw morv::Error("the writer failed");
+                  });
+              }),
+              "the writer failed");
+    EXPECT_EQ(slurp(scratch.path("out.rom")), "old");
+    EXPECT_EQ(files(), std::set<std::string>{"out.rom"});
+}
+
+TEST_F(AtomicFileTest, ErrorsNameTheFileAsGiven) {
+    fs::create_directories(scratch.path("folder"));
+    fs::create_symlink("loop", scratch.path("loop"));
+    const std::string dir = scratch.dir().string();
+    const struct {
+        fs::path file;
+        std::string error;
+    } cases[] = {
+        {scratch.path("folder"), "cannot write " + dir + "/folder: Is a directory"},
+        {scratch.path("none/out\x1b.rom"),
+         "cannot write " + dir + "/none/out\\x1b.rom: No such file or directory"},
+        {scratch.path("loop"), "cannot write " + dir + "/loop: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { AtomicFile::write(c.file, BYTES); }), c.error);
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"folder", "loop"}));
+}
+
+// The names come from the source it is given: a symlink planted at the one
+// it tries first is passed over, never followed.
+TEST_F(AtomicFileTest, ASymlinkAtTheTemporaryNameIsNeverFollowed) {
+    scratch.writeText("victim.txt", "the victim's own text");
+    fs::create_symlink(scratch.path("victim.txt"), scratch.path("out.rom.tmp-planted"));
+    std::vector<std::string> tried;
+    const auto names = [&tried] {
+        tried.push_back(tried.empty() ? "planted" : "fresh");
+        return tried.back();
+    };
+    AtomicFile::write(
+        scratch.path("out.rom"), [](std::FILE* stream) { std::fputs("new", stream); }, names);
+    EXPECT_EQ(tried, (std::vector<std::string>{"planted", "fresh"}));
+    EXPECT_EQ(slurp(scratch.path("out.rom")), "new");
+    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_TRUE(fs::is_symlink(scratch.path("out.rom.tmp-planted")));
+}
+
+} // namespace

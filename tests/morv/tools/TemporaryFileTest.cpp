@@ -1,0 +1,129 @@
+#include "morv/tools/TemporaryFile.h"
+
+#include "tests/support/ErrorOf.h"
+#include "tests/support/PackFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using morv::tools::TemporaryFile;
+using test::errorOf;
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names it is given, in turn; the last one again and again.
+TemporaryFile::NameSource names(std::vector<std::string> list, int* asked = nullptr) {
+    return [list, asked, next = size_t{0}]() mutable {
+        if (asked != nullptr) {
+            ++*asked;
+        }
+        return list[std::min(next++, list.size() - 1)];
+    };
+}
+
+class TemporaryFileTest : public ::testing::Test {
+protected:
+    TemporaryFileTest() {
+        scratch.writeText("victim.txt", "the victim's own text");
+        scratch.writeText("out.rom", "the old image");
+    }
+    fs::path target() const { return scratch.path("out.rom"); }
+    // A symlink to the victim where the file `out.rom.tmp-<name>` would go.
+    void plant(const std::string& name) const {
+        fs::create_symlink(scratch.path("victim.txt"), scratch.path("out.rom.tmp-" + name));
+    }
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch.dir())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    test::pack::PackFixture scratch;
+};
+
+// A name taken (a symlink planted there least of all) is never opened: the
+// next name is tried, and the planted link is left as it was.
+TEST_F(TemporaryFileTest, ANameTakenIsPassedOverForTheNext) {
+    plant("planted");
+    {
+        TemporaryFile file(target(), std::nullopt, names({"planted", "fresh"}), "out.rom");
+        EXPECT_EQ(file.path(), scratch.path("out.rom.tmp-fresh"));
+        const int fd = file.takeDescriptor();
+        ASSERT_EQ(write(fd, "new", 3), 3);
+        close(fd);
+        file.commit();
+    }
+    EXPECT_EQ(slurp(target()), "new");
+    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_TRUE(fs::is_symlink(scratch.path("out.rom.tmp-planted")));
+    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
+}
+
+// Past ATTEMPTS names that are all taken it gives up, and writes nothing.
+TEST_F(TemporaryFileTest, NamesThatAreAllTakenFailTheWrite) {
+    plant("planted");
+    int asked = 0;
+    EXPECT_EQ(errorOf([&] {
+                  TemporaryFile file(target(), std::nullopt, names({"planted"}, &asked), "out.rom");
+              }),
+              "cannot write out.rom: File exists");
+    EXPECT_EQ(asked, TemporaryFile::ATTEMPTS);
+    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_EQ(slurp(target()), "the old image");
+    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
+}
+
+TEST_F(TemporaryFileTest, IsRemovedUnlessCommitted) {
+    {
+        TemporaryFile file(target(), std::nullopt, names({"a"}), "out.rom");
+        EXPECT_TRUE(fs::exists(file.path()));
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "victim.txt"}));
+    EXPECT_EQ(slurp(target()), "the old image");
+}
+
+// A new file's mode is what open(2) gives one (0666 less the umask), a
+// replacement's the one asked for.
+TEST_F(TemporaryFileTest, TakesTheModeItIsGivenOrANewFilesMode) {
+    const mode_t umaskWas = umask(022);
+    const struct {
+        std::optional<mode_t> asked;
+        mode_t expected;
+    } cases[] = {{std::nullopt, 0644}, {0640, 0640}, {0755, 0755}};
+    for (const auto& c : cases) {
+        TemporaryFile file(target(), c.asked, TemporaryFile::randomName, "out.rom");
+        struct stat st {};
+        ASSERT_EQ(stat(file.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected);
+    }
+    umask(umaskWas);
+}
+
+TEST(TemporaryFileNames, AreTwelveLettersOrDigitsAndDifferEachTime) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = TemporaryFile::randomName();
+        EXPECT_EQ(name.size(), 12u);
+        EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789"),
+                  std::string::npos)
+            << name;
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "tests/support/ToolOutputChecks.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FifoReader.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Compared by size and equality: the texts are binary, and long.
+void expectSame(const std::string& got, const std::string& expected, const std::string& what) {
+    EXPECT_EQ(got.size(), expected.size()) << what;
+    EXPECT_TRUE(got == expected) << what << " differs from the output written to a plain file";
+}
+
+} // namespace
+
+ToolOutputChecks::ToolOutputChecks(std::string program, Arguments arguments, fs::path dir)
+    : _program(std::move(program)), _arguments(std::move(arguments)), _dir(std::move(dir)) {}
+
+std::string ToolOutputChecks::expected() const {
+    const fs::path plain = _dir / "plain.out";
+    const ChildResult r = runChild(_program, _arguments(plain.string()), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string bytes = slurp(plain);
+    EXPECT_FALSE(bytes.empty()) << "no output to compare with";
+    fs::remove(plain);
+    return bytes;
+}
+
+std::vector<std::string> ToolOutputChecks::leftBeside(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        const std::string other = entry.path().filename().string();
+        if (other.starts_with(name + ".")) {
+            found.push_back(other);
+        }
+    }
+    return found;
+}
+
+void ToolOutputChecks::writesIntoAFifo() const {
+    const std::string output = expected();
+    const fs::path fifo = _dir / "fifo.out";
+    FifoReader reader(fifo);
+    const ChildResult r = runChild(_program, _arguments(fifo.string()), _dir / "stderr");
+    const std::string received = reader.finish();
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSame(received, output, "what the FIFO received");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << "the FIFO was replaced";
+    fs::remove(fifo);
+}
+
+void ToolOutputChecks::writesThroughASymlink() const {
+    const std::string output = expected();
+    // link.out -> hop.out -> target.out, the links relative to the folder.
+    const fs::path link = _dir / "link.out";
+    const fs::path target = _dir / "target.out";
+    write(target, "old");
+    fs::create_symlink("hop.out", link);
+    fs::create_symlink("target.out", _dir / "hop.out");
+    const ChildResult r = runChild(_program, _arguments(link.string()), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+    EXPECT_EQ(fs::read_symlink(link), "hop.out");
+    EXPECT_TRUE(fs::is_symlink(_dir / "hop.out"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    expectSame(slurp(target), output, "the link's target");
+    EXPECT_EQ(leftBeside("target.out"), std::vector<std::string>{});
+    for (const char* name : {"link.out", "hop.out", "target.out"}) {
+        fs::remove(_dir / name);
+    }
+}
+
+void ToolOutputChecks::neverFollowsASymlinkAtTheOldTemporaryName() const {
+    const std::string output = expected();
+    const fs::path victim = _dir / "victim.txt";
+    const fs::path out = _dir / "planted.out";
+    write(victim, "the victim's own text");
+    // The shell plants the link with its own process ID, which the tool
+    // keeps across exec.
+    std::vector<std::string> args{"-c",
+                                  "victim=$1 out=$2; shift 2; "
+                                  "ln -s \"$victim\" \"$out.tmp$$\" || exit 99; exec \"$@\"",
+                                  "sh",
+                                  victim.string(),
+                                  out.string(),
+                                  _program};
+    for (std::string& a : _arguments(out.string())) {
+        args.push_back(std::move(a));
+    }
+    const ChildResult r = runChild("/bin/sh", args, _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(slurp(victim) == "the victim's own text") << "the planted link was followed";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
+    expectSame(slurp(out), output, "the output file");
+    // The planted link is somebody else's: left where it was.
+    const std::vector<std::string> planted = leftBeside("planted.out");
+    ASSERT_EQ(planted.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(_dir / planted[0]));
+    for (const fs::path& file : {victim, out, _dir / planted[0]}) {
+        fs::remove(file);
+    }
+}
+
+void ToolOutputChecks::leavesTheFileAsItWasWhenSignalledMidWrite() const {
+    const fs::path out = _dir / "signalled.out";
+    write(out, "the previous output");
+    const ChildResult r =
+        runChildSignalledWhileWriting(_program, _arguments(out.string()), _dir / "stderr", SIGTERM);
+    EXPECT_EQ(r.signal, SIGTERM) << "status " << r.status << ": " << r.err;
+    EXPECT_TRUE(slurp(out) == "the previous output") << "the file was replaced";
+    EXPECT_EQ(leftBeside("signalled.out"), std::vector<std::string>{})
+        << "a temporary file is left behind";
+    fs::remove(out);
+}
+
+} // namespace test

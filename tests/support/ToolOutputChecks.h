@@ -1,0 +1,43 @@
+#pragma once
+
+// ToolOutputChecks: how a command-line tool must treat the file named as its
+// output, checked on the real executable. Each check runs the tool once or
+// twice in the given folder and adds a test failure where it falls short:
+// - a FIFO (with a reader) receives the output and stays a FIFO;
+// - a symlink stays a symlink, and its target holds the output;
+// - a symlink planted at the temporary name an earlier writer used (OUT.tmp
+//   and the process ID) is never followed: its victim stays as it was;
+// - a SIGTERM while the tool writes leaves the file as it was, and no
+//   temporary file beside it.
+// What the output should be is what the tool writes to a new plain file.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class ToolOutputChecks {
+public:
+    // The tool's arguments that make it write to `out`.
+    using Arguments = std::function<std::vector<std::string>(const std::string& out)>;
+
+    ToolOutputChecks(std::string program, Arguments arguments, std::filesystem::path dir);
+
+    void writesIntoAFifo() const;
+    void writesThroughASymlink() const;
+    void neverFollowsASymlinkAtTheOldTemporaryName() const;
+    void leavesTheFileAsItWasWhenSignalledMidWrite() const;
+
+private:
+    std::string expected() const;
+    // Names in the folder that start with `name` and a dot: temporary files.
+    std::vector<std::string> leftBeside(const std::string& name) const;
+
+    std::string _program;
+    Arguments _arguments;
+    std::filesystem::path _dir;
+};
+
+} // namespace test
