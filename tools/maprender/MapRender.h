@@ -6,7 +6,8 @@
 // a red tint over the solid cells, above the other layers), and the rectangle
 // of each object the level knows outlined in a colour of its type (a point
 // object as a small cross), clipped to the picture however far out it lies.
-// Every error names the map file.
+// Every error names the map file first, those about its tile set and the
+// tile set's picture too, escaped (morv/tools/Printable.h).
 
 #include "tools/maprender/Picture.h"
 #include "tools/maprender/TileSheet.h"

@@ -1,6 +1,7 @@
 #include "tools/maprender/Picture.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/pack/FileBytes.h"
 
 #include <png.h>
@@ -99,7 +100,8 @@ void Picture::write(const std::filesystem::path& file) const {
         if (!png_image_write_to_file(&image, temporary.c_str(), 0, _rgba.data(), 0, nullptr)) {
             const std::string message = image.message;
             png_image_free(&image);
-            throw morv::Error(file.string() + ": cannot write the PNG (" + message + ")");
+            throw morv::Error(morv::tools::printable(file.string()) + ": cannot write the PNG (" +
+                              message + ")");
         }
     });
 }
