@@ -37,7 +37,7 @@ int runInfo(std::span<const std::string> args, std::ostream& out, std::ostream& 
     } catch (const std::bad_alloc&) {
         throw morv::Error(shown + ": out of memory reading the image");
     } catch (const std::exception& e) {
-        throw morv::Error(shown + ": " + e.what());
+        throw morv::Error(shown + ": " + morv::tools::printable(e.what()));
     }
     try {
         writeRomJson(*rom, out);
