@@ -10,6 +10,7 @@
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/ByteReader.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Zlib.h"
 
 #include <cstdio>
@@ -47,8 +48,8 @@ std::string placeOf(std::span<const uint8_t> image, int64_t at, int64_t index) {
     place += kindName(header[0]);
     if (header.size() >= 2 && header.size() - 2 >= header[1]) {
         place += ' ';
-        place +=
-            RomFlash::quotedName({reinterpret_cast<const char*>(header.data() + 2), header[1]});
+        place += morv::tools::printableQuoted(
+            {reinterpret_cast<const char*>(header.data() + 2), header[1]});
     }
     place += ')';
     return place;
@@ -170,22 +171,6 @@ std::shared_ptr<Rom> RomFlash::create(std::optional<Palette> palette, const RomC
 
 std::shared_ptr<Rom> RomFlash::empty(std::optional<Palette> palette) {
     return create(std::move(palette), RomContent{});
-}
-
-std::string RomFlash::quotedName(std::string_view name) {
-    std::string text = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            text += "\\x" + hexByte(byte);
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
 }
 
 } // namespace morv::rom

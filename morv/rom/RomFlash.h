@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace morv::rom {
 
@@ -30,9 +29,10 @@ public:
     // has been read: after an error the given maps are as they were.
     // Errors: the inflater's, requireImageSize's, "Invalid magic number",
     // "First chunk in the ROM must be Palette (0x00). Got: 0xKK", and, with
-    // the chunk's place in front, such as `chunk 3 (sprite "hero"): Eof`, the
-    // byte reader's end-of-input and out-of-bounds errors, the decoders' own
-    // and AssetBudget's. Chunks of a kind above 6, and fonts of a type other
+    // the chunk's place in front, such as `chunk 3 (sprite "hero"): Eof`
+    // (the name as morv::tools::printableQuoted shows it), the byte reader's
+    // end-of-input and out-of-bounds errors, the decoders' own and
+    // AssetBudget's. Chunks of a kind above 6, and fonts of a type other
     // than glyph table or grid, are skipped. At no time does reading hold
     // more than RomLimits::READ_BYTES beside bytes.
     static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
@@ -43,11 +43,6 @@ public:
     // RomLimits::MAX_IMAGE_BYTES: "Inflated data exceeds 67108864 bytes" for
     // a zlib-wrapped image, "Image exceeds 67108864 bytes" for a bare one.
     static void requireImageSize(int64_t bytes, bool compressed);
-
-    // A chunk name as errors show it: quoted, with every byte outside
-    // printable ASCII written as \xNN and '"' and '\' escaped, so that a name
-    // cannot reach a terminal as control codes.
-    static std::string quotedName(std::string_view name);
 
     // Without a palette, the built-in 16 colours.
     static std::shared_ptr<Rom> create(std::optional<Palette> palette, const RomContent& content);

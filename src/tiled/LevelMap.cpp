@@ -36,7 +36,7 @@ std::string number(double v) {
 }
 
 std::string layerWhere(const std::string& name) {
-    return "layer \"" + morv::tools::printable(name) + "\": ";
+    return "layer " + morv::tools::printableQuoted(name) + ": ";
 }
 
 // A gate waiting for every tile layer to be read, so that its cells can be
@@ -67,7 +67,8 @@ public:
         } catch (const morv::Error& e) {
             r.fail(e.what());
         } catch (const json::exception& e) {
-            r.fail(e.what());
+            // The library quotes what it read last as it was.
+            r.fail(morv::tools::printable(e.what()));
         }
         if (!root.is_object()) {
             r.fail("expected a Tiled map, a JSON object");
@@ -104,6 +105,12 @@ private:
         const RecordReader r(_source, layerWhere(name));
         const int32_t width = r.side(layer, "width", LevelMap::MAX_SIDE);
         const int32_t height = r.side(layer, "height", LevelMap::MAX_SIDE);
+        // Tiled writes "" for none; anything else would be read as cells.
+        const auto compression = layer.find("compression");
+        if (compression != layer.end() && compression->is_string() && *compression != "") {
+            r.fail("compressed layer data is not read (\"compression\" is " +
+                   morv::tools::printableQuoted(compression->get_ref<const std::string&>()) + ")");
+        }
         const std::string& text = r.text(layer, "data");
         std::vector<uint8_t> data;
         try {
@@ -242,8 +249,9 @@ private:
                                           number(gate.ty) + ")";
                 for (const auto& layer : _layers) {
                     if (!inside(layer->hTiles(), layer->vTiles())) {
-                        r.fail(cells + " leave layer \"" + morv::tools::printable(*layer->name) +
-                               "\" of " + std::to_string(layer->hTiles()) + " x " +
+                        r.fail(cells + " leave layer " +
+                               morv::tools::printableQuoted(*layer->name) + " of " +
+                               std::to_string(layer->hTiles()) + " x " +
                                std::to_string(layer->vTiles()) + " tiles");
                     }
                 }
@@ -283,14 +291,14 @@ LevelMap LevelMap::read(const morv::Rom& rom, const std::string& map_name) {
 
 LevelMap LevelMap::parse(const std::string& map_name, std::span<const uint8_t> bytes,
                          const std::shared_ptr<morv::Tileset>& tiles) {
-    return MapReader(map_name + ".tmj", tiles).read(bytes);
+    return MapReader(morv::tools::printable(map_name + ".tmj"), tiles).read(bytes);
 }
 
 LevelMap LevelMap::parseFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                              const std::shared_ptr<morv::Tileset>& tiles) {
-    return MapReader(file.string(), tiles).read(bytes);
+    return MapReader(morv::tools::printable(file.string()), tiles).read(bytes);
 }
 
 morv::Error LevelMap::error(const std::string& map_name, const std::string& what) {
-    return morv::Error(map_name + ".tmj: " + what);
+    return morv::Error(morv::tools::printable(map_name + ".tmj") + ": " + what);
 }

@@ -3,16 +3,19 @@
 // LevelMap: one level's Tiled map as the level is built from it. The map is
 // the cartridge data block named after the map with ".tmj" appended, JSON of
 // an orthogonal map of 8 x 8-pixel tiles over the cartridge tile set "tiles",
-// tile layers in base64 without compression. Reading takes only what the
-// level uses: tile layers become tile maps, known objects become records for
-// the level to turn into entities, "Spawn" objects also give spawn points, and
-// the map property "next" names the following map.
+// tile layers in base64 without compression (a layer whose "compression"
+// names one is refused as such). Reading takes only what the level uses: tile
+// layers become tile maps, known objects become records for the level to turn
+// into entities, "Spawn" objects also give spawn points, and the map property
+// "next" names the following map.
 //
 // Reading has no state: every tile map it makes belongs to the caller. A map
 // the level could not use raises a morv::Error naming the map block, and where
 // it can the layer and object, before anything is returned; invalid JSON and
 // invalid base64 raise the text of the JSON library and of the base64 decoder
-// after that name. The map is outside data: its nesting is checked before it
+// after that name. What of an error comes from outside (the block's or file's
+// name, a layer's, what the JSON library quotes) is shown escaped
+// (morv/tools/Printable.h). The map is outside data: its nesting is checked before it
 // is parsed, no value of it is copied, and nothing is allocated for a layer
 // before its data is known to hold its cells.
 
@@ -71,7 +74,8 @@ public:
     static LevelMap parseFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                               const std::shared_ptr<morv::Tileset>& tiles);
 
-    // The error "<map_name>.tmj: <what>", for whatever else makes a map unusable.
+    // The error "<map_name>.tmj: <what>", for whatever else makes a map
+    // unusable (the name escaped).
     static morv::Error error(const std::string& map_name, const std::string& what);
 
     // The most tiles a layer may have per side.

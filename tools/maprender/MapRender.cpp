@@ -3,6 +3,7 @@
 #include "morv/Error.h"
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
+#include "morv/tools/Printable.h"
 #include "src/tiled/LevelMap.h"
 
 #include <algorithm>
@@ -114,8 +115,9 @@ void requirePicture(const TiledMap& map, int64_t drawnWidth, int64_t drawnHeight
     const int64_t height = drawnHeight * scale;
     if (width > Picture::MAX_SIDE || height > Picture::MAX_SIDE ||
         width * height > Picture::MAX_PIXELS) {
-        throw morv::Error(map.file.string() + ": a picture of " + std::to_string(width) + " x " +
-                          std::to_string(height) + " pixels is too large");
+        throw morv::Error(morv::tools::printable(map.file.string()) + ": a picture of " +
+                          std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels is too large");
     }
 }
 
@@ -136,11 +138,17 @@ void requirePictureOfLayers(const TiledMap& map, const TileSheet& sheet, int sca
 } // namespace
 
 TileSheet MapRender::tileSheetOf(const TiledMap& map, const std::filesystem::path& mapFile) {
+    const std::string where = morv::tools::printable(mapFile.string());
     if (map.tilesets.size() != 1 || map.tilesets.front().empty()) {
-        throw morv::Error(mapFile.string() +
+        throw morv::Error(where +
                           ": expected exactly one tile set, referenced by its \"source\" file");
     }
-    return TileSheet::read(mapFile.parent_path() / map.tilesets.front());
+    try {
+        return TileSheet::read(mapFile.parent_path() / map.tilesets.front());
+    } catch (const morv::Error& e) {
+        // Its own errors name the tile set or its picture: the map leads to them.
+        throw morv::Error(where + ": " + e.what());
+    }
 }
 
 Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
@@ -151,7 +159,7 @@ Picture MapRender::render(const TiledMap& map, const TileSheet& sheet,
     requirePictureOfLayers(map, sheet, options.scale);
     const LevelMap level = LevelMap::parseFile(map.file, map.bytes, tilesetOf(sheet));
     if (level.named_tilemaps.empty()) {
-        throw morv::Error(map.file.string() + ": no tile layer to draw");
+        throw morv::Error(morv::tools::printable(map.file.string()) + ": no tile layer to draw");
     }
     int64_t width = 0;
     int64_t height = 0;

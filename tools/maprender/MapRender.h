@@ -8,8 +8,9 @@
 // object as a small cross), clipped to the picture however far out it lies.
 // The picture, at the scale asked for, is at most Picture::MAX_SIDE pixels a
 // side and Picture::MAX_PIXELS in all: a larger one is refused from the
-// layers' sizes before a cell is built or a pixel drawn. Every error names
-// the map file.
+// layers' sizes before a cell is built or a pixel drawn.
+// Every error names the map file first, those about its tile set and the
+// tile set's picture too, escaped (morv/tools/Printable.h).
 
 #include "tools/maprender/Picture.h"
 #include "tools/maprender/TileSheet.h"

@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/tools/AtomicFile.h"
+#include "morv/tools/Printable.h"
 
 #include <png.h>
 
@@ -100,7 +101,8 @@ void Picture::write(const std::filesystem::path& file) const {
         if (!png_image_write_to_stdio(&image, stream, 0, _rgba.data(), 0, nullptr)) {
             const std::string message = image.message;
             png_image_free(&image);
-            throw morv::Error(file.string() + ": cannot write the PNG (" + message + ")");
+            throw morv::Error(morv::tools::printable(file.string()) + ": cannot write the PNG (" +
+                              message + ")");
         }
     });
 }

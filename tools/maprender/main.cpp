@@ -3,6 +3,8 @@
 // Renders a Tiled map of the cartridge to PNG with its tile set, to look at a
 // level without starting the game or the editor.
 
+#include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/maprender/MapRender.h"
 
 #include <cstdio>
@@ -58,9 +60,13 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "maprender: out of memory\n");
         return 1;
-    } catch (const std::exception& e) {
-        // The engine's errors, and the JSON library's and the file system's.
+    } catch (const morv::Error& e) {
+        // Its texts show what comes from outside escaped already.
         std::fprintf(stderr, "maprender: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // The JSON library's and the file system's, which quote it as it is.
+        std::fprintf(stderr, "maprender: %s\n", morv::tools::printable(e.what()).c_str());
         return 1;
     } catch (...) {
         std::fprintf(stderr, "maprender: unknown error\n");

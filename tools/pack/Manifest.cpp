@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace romtool {
 
@@ -90,6 +93,77 @@ private:
     std::string _where;
 };
 
+// Refuses a key given twice in one object while the text is parsed (the
+// library keeps the last one), naming the chunk it is in. Objects and lists
+// nest no deeper than MAX_NESTING, so their frames stay few.
+class DuplicateKeys {
+public:
+    explicit DuplicateKeys(std::string where) : _where(std::move(where)) {}
+
+    bool operator()(int, json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            enter(event == json::parse_event_t::object_start);
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            _frames.pop_back();
+            break;
+        case json::parse_event_t::key: {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!_frames.back().keys.insert(key).second) {
+                throw morv::Error(_where + place() + "the key " +
+                                  morv::tools::printableQuoted(key) + " is given twice");
+            }
+            _frames.back().lastKey = key;
+            break;
+        }
+        case json::parse_event_t::value:
+            if (!_frames.empty() && !_frames.back().object) {
+                ++_frames.back().elements;
+            }
+            break;
+        }
+        return true;
+    }
+
+private:
+    // An open object or list: an object's keys so far, a list's elements.
+    struct Frame {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string lastKey;
+        size_t elements = 0;
+        // The chunk this frame is inside, 0 for none.
+        size_t chunk = 0;
+    };
+
+    void enter(bool object) {
+        Frame frame;
+        frame.object = object;
+        if (!_frames.empty()) {
+            Frame& parent = _frames.back();
+            if (!parent.object) {
+                ++parent.elements;
+            }
+            const Frame& root = _frames.front();
+            const bool inChunks =
+                _frames.size() == 2 && root.object && root.lastKey == "chunks" && !parent.object;
+            frame.chunk = inChunks ? parent.elements : parent.chunk;
+        }
+        _frames.push_back(std::move(frame));
+    }
+
+    std::string place() const {
+        const size_t chunk = _frames.back().chunk;
+        return chunk == 0 ? "" : "chunk " + std::to_string(chunk) + ": ";
+    }
+
+    std::string _where;
+    std::vector<Frame> _frames;
+};
+
 } // namespace
 
 std::string_view kindName(ChunkKind kind) {
@@ -102,7 +176,7 @@ std::string_view kindName(ChunkKind kind) {
 }
 
 std::string ManifestEntry::label() const {
-    return std::string(kindName(kind)) + " \"" + morv::tools::printable(name) + "\"";
+    return std::string(kindName(kind)) + " " + morv::tools::printableQuoted(name);
 }
 
 Manifest Manifest::read(const std::filesystem::path& file) {
@@ -120,7 +194,7 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
     }
     json root;
     try {
-        root = json::parse(text);
+        root = json::parse(text, DuplicateKeys(where + ": "));
     } catch (const json::exception& e) {
         // The library quotes what it read last, as it was.
         throw morv::Error(where + ": not valid JSON (" + morv::tools::printable(e.what()) + ")");
@@ -150,8 +224,8 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
             }
         }
         if (keys == nullptr) {
-            throw morv::Error(at + ": unknown kind \"" + morv::tools::printable(kind) +
-                              "\" (palette, tileset, sprite, font, data or audio)");
+            throw morv::Error(at + ": unknown kind " + morv::tools::printableQuoted(kind) +
+                              " (palette, tileset, sprite, font, data or audio)");
         }
         if (!entry.contains("name") || !entry["name"].is_string()) {
             throw morv::Error(at + ": \"name\" is missing");
@@ -166,7 +240,7 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
         for (const auto& [key, value] : entry.items()) {
             if (key != "kind" && key != "name" && !keys->required.contains(key) &&
                 !keys->optional.contains(key)) {
-                r.fail("unknown key \"" + morv::tools::printable(key) + "\"");
+                r.fail("unknown key " + morv::tools::printableQuoted(key));
             }
         }
         for (std::string_view key : keys->required) {
@@ -175,7 +249,12 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
             }
         }
         if (r.has("file")) {
-            chunk.file = folder / r.text("file");
+            const std::string path = r.text("file");
+            // A path ends at its first NUL for the system: it would name another file.
+            if (path.find('\0') != std::string::npos) {
+                r.failKey("file", "holds a NUL byte, which no path may");
+            }
+            chunk.file = folder / path;
         }
         switch (chunk.kind) {
         case ChunkKind::TILESET:

@@ -16,7 +16,9 @@
 //
 // A sprite may give "duration", its frame's time in milliseconds (default 100).
 // A font's "characters" is a text or a list of texts (one per sheet row) that
-// are joined. Keys that a kind does not know are errors, so a typo is caught.
+// are joined. Keys that a kind does not know are errors, so a typo is caught,
+// and so is a key given twice in one object (JSON would keep the last one)
+// and a path holding a NUL byte (the system would read it only up to there).
 // Errors name the manifest and the chunk, with the names, kinds, keys and
 // paths written in it escaped (morv/tools/Printable.h).
 

@@ -136,8 +136,8 @@ private:
         const std::string sheetName = "font:" + entry.name;
         const auto sheet = _sprites.find(sheetName);
         if (sheet == _sprites.end()) {
-            throw morv::Error("its glyph sheet, the sprite \"" + morv::tools::printable(sheetName) +
-                              "\", must come before it");
+            throw morv::Error("its glyph sheet, the sprite " +
+                              morv::tools::printableQuoted(sheetName) + ", must come before it");
         }
         const Size s = sheet->second;
         if (s.width % entry.cellWidth != 0 || s.height % entry.cellHeight != 0) {

@@ -73,10 +73,10 @@ WavFile WavFile::parse(std::span<const uint8_t> bytes, const std::filesystem::pa
         const uint32_t size = u32(bytes, at + 4);
         const size_t body = at + 8;
         if (size > bytes.size() - body) {
-            throw fail(
-                "the \"" +
-                morv::tools::printable(std::string(bytes.begin() + at, bytes.begin() + at + 4)) +
-                "\" chunk is cut short");
+            throw fail("the " +
+                       morv::tools::printableQuoted(
+                           std::string(bytes.begin() + at, bytes.begin() + at + 4)) +
+                       " chunk is cut short");
         }
         if (tagIs(bytes, at, "fmt ")) {
             if (size < 16) {

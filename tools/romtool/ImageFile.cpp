@@ -4,6 +4,7 @@
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
 #include "morv/tools/BoundedFile.h"
+#include "morv/tools/Printable.h"
 
 namespace romtool {
 
@@ -16,7 +17,7 @@ std::shared_ptr<morv::Rom> readRom(const std::string& path, std::span<const uint
     try {
         return morv::rom::RomFlash::fromBytes(image, compressed);
     } catch (const morv::Error& e) {
-        throw morv::Error(path + ": " + e.what());
+        throw morv::Error(morv::tools::printable(path) + ": " + e.what());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Whole-file reads of images and what they hold, with errors as morv::Error texts
-// that name the file.
+// that name the file (escaped, morv/tools/Printable.h).
 
 #include "morv/Rom.h"
 #include "morv/tools/ByteReader.h"

@@ -1,6 +1,7 @@
 #include "tools/romtool/InfoCommand.h"
 
 #include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/RomJson.h"
 #include "tools/romtool/Romtool.h"
@@ -27,20 +28,21 @@ int runInfo(std::span<const std::string> args, std::ostream& out, std::ostream& 
         return fail(err, "usage: romtool info [--raw] FILE", EXIT_USAGE);
     }
     // Every error names the file: the reader's already do.
+    const std::string shown = morv::tools::printable(*file);
     std::shared_ptr<morv::Rom> rom;
     try {
         rom = readRom(*file, readImageFile(*file), !raw);
     } catch (const morv::Error&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw morv::Error(*file + ": out of memory reading the image");
+        throw morv::Error(shown + ": out of memory reading the image");
     } catch (const std::exception& e) {
-        throw morv::Error(*file + ": " + e.what());
+        throw morv::Error(shown + ": " + morv::tools::printable(e.what()));
     }
     try {
         writeRomJson(*rom, out);
     } catch (const std::exception& e) {
-        throw morv::Error(*file + ": " + e.what());
+        throw morv::Error(shown + ": " + e.what());
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomWriter.h"
 #include "morv/tools/AtomicFile.h"
-#include "morv/tools/Printable.h"
 #include "morv/tools/Zlib.h"
 #include "tools/pack/Packer.h"
 #include "tools/romtool/ImageFile.h"
@@ -44,7 +43,7 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     // Whatever else the reader refuses (its limits on counts and on what an
     // image decodes to) is refused here with its message after the
     // manifest's path, not written.
-    readRom(morv::tools::printable(files[0]), image, false);
+    readRom(files[0], image, false);
     morv::tools::AtomicFile::write(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }

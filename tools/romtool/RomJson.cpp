@@ -6,7 +6,7 @@
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
 #include "morv/audio/AudioData.h"
-#include "morv/rom/RomFlash.h"
+#include "morv/tools/Printable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,10 +53,30 @@ public:
     }
 
     // Any string, escaped by nlohmann itself (so exactly as dump escapes
-    // it), bytes that are not UTF-8 replaced.
+    // it), bytes that are not UTF-8 replaced; then DEL and the C1 controls,
+    // which JSON may hold raw but a terminal acts on, as \u escapes too.
     void string(const std::string& text) {
         beforeValue();
-        put(json(text).dump(-1, ' ', false, json::error_handler_t::replace));
+        const std::string dumped = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+        const std::string_view rest = dumped;
+        size_t from = 0;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            const auto c = static_cast<unsigned char>(rest[i]);
+            // The dump is valid UTF-8: 0xC2 always leads a character there.
+            const bool c1 =
+                c == 0xC2 && i + 1 < rest.size() && static_cast<unsigned char>(rest[i + 1]) <= 0x9F;
+            if (c != 0x7F && !c1) {
+                continue;
+            }
+            put(rest.substr(from, i - from));
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x",
+                          static_cast<unsigned>(c1 ? static_cast<unsigned char>(rest[i + 1]) : c));
+            put(escape);
+            i += c1 ? 1 : 0;
+            from = i + 1;
+        }
+        put(rest.substr(from));
     }
     // A string of printable ASCII but '"' and '\', which needs no escapes.
     void plainString(std::string_view text) {
@@ -173,7 +193,7 @@ std::string describe(const Place& place) {
     std::string text = place.what;
     if (place.name != nullptr) {
         text += ' ';
-        text += morv::rom::RomFlash::quotedName(*place.name);
+        text += morv::tools::printableQuoted(*place.name);
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "tools/romtool/Romtool.h"
 
+#include "morv/Error.h"
+#include "morv/tools/Printable.h"
 #include "tools/romtool/EmbedCommand.h"
 #include "tools/romtool/InfoCommand.h"
 #include "tools/romtool/PackCommand.h"
@@ -44,12 +46,15 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         if (args[0] == c.name) {
             try {
                 return c.run(args.subspan(1), out, err);
-            } catch (const std::exception& e) {
+            } catch (const morv::Error& e) {
+                // Its texts show what comes from outside escaped already.
                 return fail(err, e.what());
+            } catch (const std::exception& e) {
+                return fail(err, morv::tools::printable(e.what()));
             }
         }
     }
-    fail(err, "unknown command: " + args[0], EXIT_USAGE);
+    fail(err, "unknown command: " + morv::tools::printable(args[0]), EXIT_USAGE);
     printUsage(err);
     return EXIT_USAGE;
 }

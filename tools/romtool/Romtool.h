@@ -2,7 +2,9 @@
 
 // romtool's entry: looks the subcommand up in its table and runs it. Every
 // failure is reported as one "romtool: " line on err and an exit status;
-// nothing escapes as an exception.
+// nothing escapes as an exception. What a message holds from outside (a
+// path, a name, a library's quote of a file) is shown escaped
+// (morv/tools/Printable.h).
 
 #include <iosfwd>
 #include <span>

@@ -37,11 +37,7 @@ std::string show(double v) {
 // text is, anything else as JSON of plain ASCII.
 std::string shown(const json& value) {
     if (value.is_string()) {
-        // Built by appending: GCC 12 warns falsely on "literal" + std::string.
-        std::string text = "\"";
-        text += morv::tools::printable(value.get_ref<const std::string&>());
-        text += '"';
-        return text;
+        return morv::tools::printableQuoted(value.get_ref<const std::string&>());
     }
     return value.dump(-1, ' ', true);
 }

@@ -49,6 +49,7 @@
 //   from the layer's start, never decreasing; the value holds before the first
 //   point and after the last. Cut-off curves always glide exponentially.
 
+#include "morv/Error.h"
 #include "morv/tools/AtomicFile.h"
 #include "morv/tools/BoundedFile.h"
 #include "morv/tools/Printable.h"
@@ -93,8 +94,13 @@ int main(int argc, char** argv) {
         // Through a temporary file beside it: a failed write leaves the
         // previous sound as it was.
         morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe));
-    } catch (const std::exception& e) {
+    } catch (const morv::Error& e) {
+        // Its texts show what comes from outside escaped already.
         std::cerr << "synth: " << morv::tools::printable(recipePath) << ": " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "synth: " << morv::tools::printable(recipePath) << ": "
+                  << morv::tools::printable(e.what()) << "\n";
         return 1;
     }
     return 0;

@@ -159,7 +159,7 @@ TEST(LevelMapTest, ReadsCellsUpToTheLayersSizeAndIgnoresTheKeysItDoesNotUse) {
     // More data than the layer needs, and keys the level has no use for.
     const LevelMap level = parse(R"({"width": 99, "tilesets": 5, "layers": [
         {"type": "tilelayer", "name": "collision", "width": 1, "height": 1, "encoding": "csv",
-         "compression": "zlib", "visible": "no", "id": "x", "data": ")" +
+         "compression": "", "visible": "no", "id": "x", "data": ")" +
                                  cells({2, 99999}) + R"("}]})");
     EXPECT_EQ(level.named_tilemaps.at("collision")->get(0, 0)->index, 1);
 }
@@ -345,6 +345,15 @@ TEST(LevelMapTest, ReadsTheCartridgesBlockOverItsTileSet) {
     EXPECT_EQ(LevelMap::read(rom, "level").named_tilemaps.at("collision")->tileset, tiles);
     EXPECT_MORV_ERROR(LevelMap::read(rom, "intro"),
                       "intro.tmj: the cartridge has no such data block");
+    // A map's name comes from the "next" of the map before it.
+    EXPECT_MORV_ERROR(LevelMap::read(rom, "\x1b]0;x\x07"),
+                      "\\x1b]0;x\\x07.tmj: the cartridge has no such data block");
+    (*data)["\x1b[2J.tmj"] = std::make_shared<morv::tools::Bytes>(2, '1');
+    EXPECT_MORV_ERROR(LevelMap::read(rom, "\x1b[2J"),
+                      "\\x1b[2J.tmj: expected a Tiled map, a JSON object");
+    // A tool's map file, named on its command line.
+    EXPECT_MORV_ERROR(LevelMap::parseFile("d/\xc2\x9b.tmj", test::tiled::bytesOf("{}"), tiles),
+                      "d/\\u009b.tmj: \"layers\" is missing");
     tilesets->erase("tiles");
     EXPECT_MORV_ERROR(LevelMap::read(rom, "level"),
                       "level.tmj: the cartridge has no tile set \"tiles\"");
@@ -376,7 +385,13 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
     } cases[] = {
         // Text the JSON library or the base64 decoder refuses keeps their message.
         {R"({"layers": [)", "m.tmj: " + jsonError(R"({"layers": [)")},
-        {"\xff", "m.tmj: " + jsonError("\xff")},
+        // ... with what it quotes of the map escaped.
+        {"\xff", "m.tmj: [json.exception.parse_error.101] parse error at line 1, column 1: "
+                 "syntax error while parsing value - invalid literal; last read: '\\xff'"},
+        {"{\"layers\": \"\xc2\x9b\x7f",
+         "m.tmj: [json.exception.parse_error.101] parse error at line 1, column 16: syntax error "
+         "while parsing value - invalid string: missing closing quote; last read: "
+         "'\"\\u009b\\x7f'"},
         {R"({"a": 1e400})", "m.tmj: " + jsonError(R"({"a": 1e400})")},
         {layerWith(bad + R"("AA*A")"), layer + "Invalid base64 character at position 2"},
         {layerWith(bad + R"("AAA")"), layer + "Invalid base64 length 3: not a multiple of 4"},
@@ -413,6 +428,12 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
         {layerWith(R"("width": 65536, "height": 65536, "data": ")" + cells({1}) + "\""),
          layer + "65536 x 65536 cells need 17179869184 bytes, its data holds 4"},
         {layerWith(R"("width": 1, "height": 1, "data": [1])"), layer + "\"data\" must be a text"},
+        // Compressed cells would read as gids: refused as what they are.
+        {layerWith(R"("width": 2, "height": 2, "compression": "zlib", "data": ")" +
+                   cells({1, 2, 3}) + "\""),
+         layer + "compressed layer data is not read (\"compression\" is \"zlib\")"},
+        {layerWith(R"("width": 1, "height": 1, "compression": "\u001b[2J", "data": "")"),
+         layer + "compressed layer data is not read (\"compression\" is \"\\x1b[2J\")"},
         {layerWith(R"("width": 1, "height": 1)"), layer + "\"data\" is missing"},
         {map({tileLayer("collision", 2, 1, {29, 30})}),
          layer + "cell (1, 0) holds gid 30, beyond the 29 tiles of \"tiles\""},
@@ -472,6 +493,8 @@ TEST(LevelMapTest, AMapTheLevelCannotUseIsAnErrorNamingTheMap) {
         // Names from the map with control characters in them are shown escaped.
         {map({tileLayer(R"(\u001b[31m)", 1, 1, {30})}),
          R"(m.tmj: layer "\x1b[31m": cell (0, 0) holds gid 30, beyond the 29 tiles of "tiles")"},
+        {map({tileLayer(R"(a\"b\u007f\u009b)", 1, 1, {30})}),
+         R"(m.tmj: layer "a\"b\x7f\u009b": cell (0, 0) holds gid 30, beyond the 29 tiles of "tiles")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(test::errorOf([&] { parse(c.map); }), c.error) << c.map;

@@ -2,6 +2,7 @@
 
 #include "morv/tools/Base64.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 
@@ -126,7 +127,8 @@ TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTh
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{64} << 20);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "maprender: " + (dir / "sheet.png").string() +
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": " +
+                         (dir / "sheet.png").string() +
                          ": damaged PNG (read beyond end of data)\n");
 }
 
@@ -143,7 +145,8 @@ TEST_F(MapRenderCommand, FilesNestedDeepEnoughToExhaustTheStackEndWith1AndTheRea
     write(dir / "sheet.tsj", R"({"tiles": [{"id": 0, "properties": )" + deep + "}]}");
     r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
     EXPECT_EQ(r.status, 1) << "not a signal";
-    EXPECT_EQ(r.err, "maprender: " + (dir / "sheet.tsj").string() +
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": " +
+                         (dir / "sheet.tsj").string() +
                          ": JSON nested deeper than 64 levels at line 1, column 97\n");
 }
 
@@ -215,6 +218,61 @@ TEST_F(MapRenderOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
 
 TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
+}
+
+// Paths come from the command line and from the map: every message shows
+// what of them a terminal would act on escaped, and names the map first.
+TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {
+    const std::string& odd = test::CONTROL_BYTES;
+    const std::string& shown = test::CONTROL_BYTES_SHOWN;
+    const std::string tiles =
+        R"("tilesets": [{"firstgid": 1, "source": ")" SKARNEL_CARTRIDGE_DIR R"(/tiles.tsj"}])";
+    const auto ground = [](const std::string& keys) {
+        return R"("layers": [{"type": "tilelayer", "name": "ground", )" + keys + "}]";
+    };
+    const std::string mapFile = (dir / ("m" + odd + ".tmj")).string();
+    const std::string map = dir.string() + "/m" + shown + ".tmj";
+    const std::string out = (dir / "out.png").string();
+    const struct {
+        std::string text; // of the map; none for a map that is not there
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"", out, "cannot read " + map + ": No such file or directory"},
+        {"{", out, map + ": not valid JSON ("},
+        {"{" + ground(R"("width": 1, "height": 1, "data": "AA*A")") + ", " + tiles + "}", out,
+         map + ": layer \"ground\": Invalid base64 character at position 2"},
+        {"{" + ground(R"("width": 1, "height": 1, "compression": "zlib", "data": "AAAAAA==")") +
+             ", " + tiles + "}",
+         out,
+         map + ": layer \"ground\": compressed layer data is not read (\"compression\" is "
+               "\"zlib\")"},
+        {"{" + ground(R"("width": 1, "height": 1, "data": "AAAAAA==")") + "}", out,
+         map + R"(: expected exactly one tile set, referenced by its "source" file)"},
+        {R"({"tilesets": [{"firstgid": 1, "source": "t)" + std::string("\\u001b[2J\\u009b") +
+             R"(.tsj"}]})",
+         out,
+         map + ": cannot read " + dir.string() +
+             "/t\\x1b[2J\\u009b.tsj: No such file or directory"},
+        {"{" +
+             ground(R"("width": 2049, "height": 1, "data": ")" +
+                    morv::tools::Base64::encode(std::vector<uint8_t>(4 * 2049)) + "\"") +
+             ", " + tiles + "}",
+         out, map + ": a picture of 16392 x 8 pixels is too large"},
+        {"{" + ground(R"("width": 1, "height": 1, "data": "AAAAAA==")") + ", " + tiles + "}",
+         (dir / ("no" + odd) / "out.png").string(),
+         "cannot write " + dir.string() + "/no" + shown + "/out.png: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(mapFile);
+        if (!c.text.empty()) {
+            write(mapFile, c.text);
+        }
+        const Result r = run({mapFile, c.out}, dir);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err.substr(0, 11 + c.err.size()), "maprender: " + c.err);
+        test::expectNoControlBytes(r.err);
+    }
 }
 
 } // namespace

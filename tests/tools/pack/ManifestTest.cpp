@@ -102,6 +102,26 @@ TEST(Manifest, NamesTheChunkThatIsWrong) {
         {R"({"chunks": [{"kind": "data", "name": "d", "fi\u0007le": "x"}]})",
          "m.json: chunk 1 (data \"d\"): unknown key \"fi\\x07le\""},
         {"{\"chunks\": [\"\x1b[2J", "m.json: not valid JSON ("},
+        {R"({"chunks": [{"kind": "data", "name": "a\"b\u007f", "flie": "x"}]})",
+         R"(m.json: chunk 1 (data "a\"b\x7f"): unknown key "flie")"},
+        // A path the system would read only up to its NUL.
+        {R"({"chunks": [{"kind": "sprite", "name": "s", "file": "s.png\u0000junk"}]})",
+         R"(m.json: chunk 1 (sprite "s"): "file" holds a NUL byte, which no path may)"},
+        // A key given twice, which the JSON library would take the last of.
+        {R"({"chunks": [{"kind": "data", "name": "d", "file": "a"},
+                        {"kind": "data", "name": "e", "file": "a", "file": "b"}]})",
+         R"(m.json: chunk 2: the key "file" is given twice)"},
+        {R"({"chunks": [3, [], {"kind": "data", "kind": "data", "name": "d", "file": "a"}]})",
+         R"(m.json: chunk 3: the key "kind" is given twice)"},
+        {R"({"chunks": [{"kind": "font", "name": "f", "cellWidth": 8, "cellHeight": 8,
+                         "characters": [{"a": 1, "a": 2}]}]})",
+         R"(m.json: chunk 1: the key "a" is given twice)"},
+        {R"({"chunks": [], "chunks": [{"kind": "data", "name": "d", "file": "a"}]})",
+         R"(m.json: the key "chunks" is given twice)"},
+        {R"({"x": [{"a": 1, "a": 2}]})", R"(m.json: the key "a" is given twice)"},
+        // Two spellings of one key, shown escaped.
+        {R"({"chunks": [{"\u001b": 1, "\u001B": 2}]})",
+         R"(m.json: chunk 1: the key "\x1b" is given twice)"},
     };
     for (const Case& c : cases) {
         const std::string error = errorOf([&] { Manifest::parse(c.json, "m.json"); });

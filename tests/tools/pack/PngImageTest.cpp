@@ -266,4 +266,22 @@ TEST(PngImage, ChunksThePixelsDoNotNeedAreNeitherInflatedNorKept) {
     }
 }
 
+// A chunk that claims more than the file holds costs nothing either: a text
+// chunk whose length says 620 MB, in a file of a few dozen bytes, is refused
+// as damaged without its claim being allocated.
+TEST(PngImage, AChunkThatClaimsMoreThanTheFileHoldsIsNotAllocated) {
+    const Bytes whole = test::pack::blackPngWith(4, 4, {});
+    // The signature and the header chunk (8 + 25 bytes), then the claim.
+    Bytes bytes(whole.begin(), whole.begin() + 33);
+    const uint32_t claim = 620000000;
+    for (const int shift : {24, 16, 8, 0}) {
+        bytes.push_back(static_cast<uint8_t>(claim >> shift));
+    }
+    const std::string head("tEXtComment\0abc", 15);
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    test::HeapMeter meter;
+    EXPECT_EQ(errorOf([&] { PngImage::decode(bytes, "claims.png"); }).rfind("claims.png: ", 0), 0u);
+    EXPECT_LT(meter.peak(), 1 << 20);
+}
+
 } // namespace

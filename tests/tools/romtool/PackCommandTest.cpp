@@ -200,6 +200,27 @@ TEST_F(PackCommandTest, MessagesEscapeWhatTheManifestAndItsSourcesWrite) {
     }
 }
 
+// The system reads a path only up to a NUL, and JSON keeps the last of two
+// keys: either would pack another file than the manifest seems to name.
+TEST_F(PackCommandTest, ANulInAPathOrAKeyGivenTwiceIsRefused) {
+    const struct {
+        std::string chunks;
+        std::string message;
+    } cases[] = {
+        {R"(, {"kind": "sprite", "name": "s", "file": "splash.png\u0000junk"})",
+         R"(chunk 3 (sprite "s"): "file" holds a NUL byte, which no path may)"},
+        {R"(, {"kind": "sprite", "name": "s", "file": "gone.png", "file": "splash.png"})",
+         R"(chunk 3: the key "file" is given twice)"},
+    };
+    for (const auto& c : cases) {
+        const std::string m = manifest(c.chunks);
+        const Outcome r = romtool({"pack", m, out()});
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.chunks;
+        EXPECT_EQ(r.err, "romtool: " + m + ": " + c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out()));
+    }
+}
+
 // A picture within every limit that the process has no room for is an error
 // naming the manifest, the chunk and the file, not the allocator's word.
 TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {

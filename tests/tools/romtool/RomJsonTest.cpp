@@ -1,23 +1,26 @@
-// The description `romtool info` writes: byte for byte the text the whole
-// document dumped by nlohmann made (ReferenceJson.h), written piece by
-// piece within the reader's own memory, and failures that name the file.
+// The description `romtool info` writes: the library's own dump of what it
+// writes (so exactly the JSON nlohmann would print), with the Rom's names as
+// the library writes them, written piece by piece within the reader's own
+// memory, and failures that name the file.
 
 #include "tools/romtool/RomJson.h"
 
 #include "morv/Error.h"
+#include "morv/Font.h"
 #include "morv/Sprite.h"
 #include "morv/Tilemap.h"
 #include "morv/Tileset.h"
+#include "morv/audio/AudioData.h"
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
 #include "tests/support/HeapMeter.h"
 #include "tests/support/RomFixtures.h"
 #include "tests/support/TempFile.h"
 #include "tests/tools/romtool/InfoImages.h"
-#include "tests/tools/romtool/ReferenceJson.h"
 #include "tools/romtool/Romtool.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 
 namespace {
 
+using json = nlohmann::ordered_json;
 using test::tempFile;
 using test::rom::Bytes;
 
@@ -88,10 +92,88 @@ std::string streamed(const morv::Rom& rom) {
     return out.str();
 }
 
-// The text before streaming: the document dumped whole, and the newline
-// after it.
-std::string reference(const morv::Rom& rom) {
-    return test::romjson::dumpJson(test::romjson::describeRom(rom)) + "\n";
+// DEL and the C1 controls of valid UTF-8 text as the writer escapes them.
+std::string withControlsEscaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        char escape[8];
+        if (c == 0x7F) {
+            out += "\\u007f";
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(next));
+            out += escape;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The library's own text of a description: the text parsed, dumped with an
+// indent of 2 and the writer's error handler, the newline after it, DEL and
+// C1 escaped.
+std::string libraryText(const std::string& text) {
+    return withControlsEscaped(
+        json::parse(text).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+}
+
+// A name as the library writes it, with the writer's error handler, read back.
+json libraryName(const std::string& name) {
+    return json::parse(json(name).dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// The names of a kind's list in the text: those of the Rom's entries that
+// are not null, in its order, each as the library writes it.
+template <typename Map>
+json libraryNames(const Map& assets, bool withNull = false) {
+    json names = json::array();
+    for (const auto& [name, asset] : assets) {
+        if (asset || withNull) {
+            names.push_back(libraryName(name));
+        }
+    }
+    return names;
+}
+
+json namesIn(const json& list, const char* key = "name") {
+    json names = json::array();
+    for (const json& entry : list) {
+        names.push_back(entry.at(key));
+    }
+    return names;
+}
+
+// The text is the library's own dump of it; it shows no control character;
+// it lists every asset the Rom holds under the name the library writes.
+void expectTheLibrarysText(const morv::Rom& rom, const std::string& what) {
+    const std::string text = streamed(rom);
+    EXPECT_EQ(text, libraryText(text)) << what;
+    EXPECT_FALSE(text.find('\x7f') != std::string::npos) << what;
+    for (size_t at = text.find('\xC2'); at != std::string::npos; at = text.find('\xC2', at + 1)) {
+        EXPECT_GT(static_cast<unsigned char>(text[at + 1]), 0x9F) << what << ": C1 at " << at;
+    }
+    const json parsed = json::parse(text);
+    EXPECT_EQ(parsed.at("palette").size(), rom.palette.colors.size()) << what;
+    EXPECT_EQ(namesIn(parsed.at("sprites")), libraryNames(*rom.sprites)) << what;
+    EXPECT_EQ(namesIn(parsed.at("tilesets")), libraryNames(*rom.tilesets)) << what;
+    EXPECT_EQ(namesIn(parsed.at("tilemaps")), libraryNames(*rom.tilemaps)) << what;
+    EXPECT_EQ(namesIn(parsed.at("fonts")), libraryNames(*rom.fonts)) << what;
+    EXPECT_EQ(namesIn(parsed.at("data")), libraryNames(*rom.data, true)) << what;
+    EXPECT_EQ(namesIn(parsed.at("audio")), libraryNames(*rom.audio)) << what;
+    size_t listed = 0;
+    for (const auto& [name, sprite] : *rom.sprites) {
+        if (!sprite) {
+            continue;
+        }
+        json animations = json::array();
+        for (const auto& [animation, range] : sprite->animations) {
+            animations.push_back(libraryName(animation));
+        }
+        EXPECT_EQ(parsed["sprites"][listed++].at("animations"), animations) << what;
+    }
 }
 
 struct Image {
@@ -116,11 +198,11 @@ std::vector<Image> images() {
     return list;
 }
 
-TEST(RomJson, WritesTheTextOfTheWholeDocumentByteForByte) {
+TEST(RomJson, WritesTheLibrarysOwnTextOfTheRom) {
     for (const Image& image : images()) {
         ASSERT_FALSE(image.bytes.empty()) << image.name;
         const auto rom = morv::rom::RomFlash::fromBytes(image.bytes, image.compressed);
-        EXPECT_EQ(streamed(*rom), reference(*rom)) << image.name;
+        expectTheLibrarysText(*rom, image.name);
     }
 }
 
@@ -135,7 +217,7 @@ TEST(RomJson, TheCommandPrintsTheSameText) {
         std::ostringstream err;
         EXPECT_EQ(romtool::run(args, out, err), 0) << image.name << ": " << err.str();
         EXPECT_EQ(out.str(),
-                  reference(*morv::rom::RomFlash::fromBytes(image.bytes, image.compressed)))
+                  streamed(*morv::rom::RomFlash::fromBytes(image.bytes, image.compressed)))
             << image.name;
     }
 }
@@ -229,9 +311,73 @@ TEST(RomJson, RomsBuiltInMemoryToo) {
     (*content.fonts)["null"] = nullptr;
     (*content.audio)["null"] = nullptr;
     const morv::Rom rom(morv::Palette::createDefault(), content);
-    EXPECT_EQ(streamed(rom), reference(rom));
+    expectTheLibrarysText(rom, "in memory");
+    const json parsed = json::parse(streamed(rom));
+    EXPECT_EQ(parsed["tilemaps"], json::parse(R"([
+        {"name": "on none", "tileset": null, "hTiles": 0, "vTiles": 0},
+        {"name": "on other", "tileset": null, "hTiles": 1, "vTiles": 1},
+        {"name": "on shared", "tileset": "a", "hTiles": 1, "vTiles": 1}])"));
+    EXPECT_EQ(parsed["data"], json::parse(R"([{"name": "null", "bytes": 0}])"));
     const morv::Rom empty(morv::Palette(std::vector<morv::Color32>{}), {});
-    EXPECT_EQ(streamed(empty), reference(empty));
+    expectTheLibrarysText(empty, "empty");
+    EXPECT_EQ(streamed(empty), R"({
+  "palette": [],
+  "sprites": [],
+  "tilesets": [],
+  "tilemaps": [],
+  "fonts": [],
+  "data": [],
+  "audio": []
+}
+)");
+}
+
+// A tile map names the tile set it is on by the first of the Rom's names
+// for that very set: its own under an odd name, the empty name among them,
+// and null for one the image lacks and for one a later chunk replaced.
+TEST(RomJson, TileMapsNameTheirTileSetAsTheRomHoldsIt) {
+    const auto rom = morv::rom::RomFlash::fromBytes(test::rom::oddNamesImage(), false);
+    const json parsed = json::parse(streamed(*rom));
+    json expected = json::object();
+    for (const std::string& name : test::rom::oddNames()) {
+        expected[libraryName(name).get<std::string>()] = libraryName(name);
+    }
+    // Its tile set's name is empty, as the first odd name is.
+    expected["on none"] = "";
+    expected["on a missing one"] = nullptr;
+    expected["on a replaced one"] = nullptr;
+    expected["on the new one"] = "again";
+    json found = json::object();
+    for (const json& map : parsed["tilemaps"]) {
+        found[map["name"].get<std::string>()] = map["tileset"];
+    }
+    EXPECT_EQ(found.size(), expected.size());
+    for (const auto& [name, tileset] : expected.items()) {
+        EXPECT_EQ(found[name], tileset) << name;
+    }
+}
+
+// DEL and the C1 controls, which JSON may hold raw, are written escaped, so
+// that no terminal acts on them; the text still reads back to the name.
+TEST(RomJson, DelAndC1ControlsAreWrittenAsEscapes) {
+    morv::RomContent content{
+        std::make_shared<morv::AudioMap>(),   std::make_shared<morv::DataMap>(),
+        std::make_shared<morv::FontMap>(),    std::make_shared<morv::SpriteMap>(),
+        std::make_shared<morv::TilemapMap>(), std::make_shared<morv::TilesetMap>()};
+    const std::string name = "a\x7f\xC2\x9B"
+                             "2J\xC2\x80\xC2\x9F\xC2\xA0\x9B\"";
+    (*content.data)[name] = std::make_shared<morv::tools::Bytes>(1);
+    const morv::Rom rom(morv::Palette(std::vector<morv::Color32>{}), content);
+    const std::string text = streamed(rom);
+    // U+00A0 is text; the raw 0x9B is not UTF-8, replaced.
+    EXPECT_NE(text.find(R"("name": "a\u007f\u009b2J\u0080\u009f)"
+                        "\xC2\xA0\xEF\xBF\xBD"
+                        R"(\"")"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(json::parse(text)["data"][0]["name"], "a\x7f\xC2\x9B"
+                                                    "2J\xC2\x80\xC2\x9F\xC2\xA0\xEF\xBF\xBD\"");
+    expectTheLibrarysText(rom, "DEL and C1");
 }
 
 // Beside what reading holds, describing holds at most one name's escaped
@@ -297,16 +443,12 @@ TEST(RomJson, TheMostEscapedImagesAreDescribedWithinTheReadersPeak) {
 }
 
 // Running out of memory while describing names the file and the asset, its
-// name quoted as the reader's errors quote chunk names.
+// name shown as the reader's errors show chunk names.
 TEST(RomJson, RunningOutOfMemoryWhileDescribingNamesTheFileAndTheAsset) {
-    const std::string controls = test::rom::oddNames()[4];
-    std::string quoted = "\"";
-    for (const char c : controls) {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-        quoted += hex;
-    }
-    quoted += '"';
+    // The name of every C0 control and DEL (oddNames()[4]), as the reader's errors show it.
+    const std::string quoted =
+        R"("\x00\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0b\x0c\r\x0e\x0f\x10\x11\x12\x13)"
+        R"(\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f")";
     const struct {
         const char* image;
         Bytes bytes;

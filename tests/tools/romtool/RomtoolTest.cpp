@@ -2,7 +2,9 @@
 
 #include "morv/tools/Zlib.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/HeapMeter.h"
+#include "tests/support/PackFixture.h"
 #include "tests/support/RomFixtures.h"
 #include "tests/support/TempFile.h"
 #include "tests/tools/romtool/InfoImages.h"
@@ -229,6 +231,47 @@ TEST(RomtoolInfo, AFileLargerThanAnyImageIsRefused) {
             << file;
     }
     std::filesystem::remove(sparse);
+}
+
+// Paths come from the command line: every message of the executable shows
+// what of them a terminal would act on escaped, and nothing else changes.
+TEST(Romtool, MessagesEscapeThePathsOfTheCommandLine) {
+    const test::pack::PackFixture fixture;
+    fixture.writePalette();
+    const std::string& odd = test::CONTROL_BYTES;
+    const std::string& shown = test::CONTROL_BYTES_SHOWN;
+    const std::string dir = fixture.dir().string();
+    fixture.writeBytes("bad" + odd + ".rom", {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0});
+    fixture.writeText("cart" + odd + ".json", R"({"chunks": [{"kind": "palette",
+        "name": "palette", "file": "palette.gpl"}]})");
+    const std::string missing = dir + "/gone" + odd + ".rom";
+    const std::string bad = dir + "/bad" + odd + ".rom";
+    const std::string manifest = dir + "/cart" + odd + ".json";
+    const std::string nowhere = dir + "/no" + odd + "/out.rom";
+    const struct {
+        std::vector<std::string> args;
+        std::string err; // the start of standard error
+    } cases[] = {
+        {{"info", missing},
+         "romtool: cannot read " + dir + "/gone" + shown + ".rom: No such file or directory\n"},
+        {{"info", "--raw", bad},
+         "romtool: " + dir + "/bad" + shown + ".rom: Invalid magic number\n"},
+        {{"x" + odd}, "romtool: unknown command: x" + shown + "\nusage:\n"},
+        {{"pack", dir + "/gone" + odd + ".json", dir + "/out.rom"},
+         "romtool: cannot read " + dir + "/gone" + shown + ".json: No such file or directory\n"},
+        {{"pack", manifest, nowhere}, "romtool: cannot write " + dir + "/no" + shown + "/out.rom"},
+        {{"embed", missing, dir + "/out.cpp"},
+         "romtool: cannot read " + dir + "/gone" + shown + ".rom: No such file or directory\n"},
+        {{"embed", bad, dir + "/out.cpp"},
+         "romtool: " + dir + "/bad" + shown + ".rom: incorrect header check\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProcess(c.args);
+        EXPECT_NE(r.status, 0) << c.err;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        // The message is the first line; the usage may follow it.
+        test::expectNoControlBytes(r.err.substr(0, r.err.find('\n') + 1));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // status it ends with.
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 #include "tools/synth/Recipe.h"
@@ -132,6 +133,31 @@ TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "synth: " + dir.string() +
                          "/beep\\x1b]0;owned\\x07.json: vol\\x1bume: unknown field\n");
+}
+
+// The paths of the command line, a recipe that is not there and a sound that
+// cannot be written, are shown escaped too.
+TEST_F(SynthCommand, MessagesEscapeThePathsOfTheCommandLine) {
+    const std::string& odd = test::CONTROL_BYTES;
+    const std::string& shown = test::CONTROL_BYTES_SHOWN;
+    write(dir / "beep.json", RECIPE);
+    const struct {
+        std::vector<std::string> args;
+        std::string err; // its start
+    } cases[] = {
+        {{(dir / ("gone" + odd + ".json")).string()},
+         "synth: cannot read " + dir.string() + "/gone" + shown +
+             ".json: No such file or directory\n"},
+        {{(dir / "beep.json").string(), (dir / ("no" + odd) / "beep.wav").string()},
+         "synth: " + dir.string() + "/beep.json: cannot write " + dir.string() + "/no" + shown +
+             "/beep.wav"},
+    };
+    for (const auto& c : cases) {
+        const test::ChildResult r = synth(c.args);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        test::expectNoControlBytes(r.err);
+    }
 }
 
 } // namespace
