@@ -1,6 +1,7 @@
 #include "morv/Paint.h"
 
 #include "morv/DirectTarget.h"
+#include "morv/EllipseRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,99 @@ void borderedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int3
     }
 }
 
+int64_t clampToInt32(int64_t v) {
+    return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+}
+
+// What seti does for the columns first .. last of one row, in that order,
+// the two ends in color and the rest in inner, with each column brought into
+// 32 bits as the built-in round brings it: the columns beyond land on the
+// range's ends, which get their writes in the same order.
+void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
+                int32_t inner, bool transparent) {
+    if (first >= INT32_MIN && last <= INT32_MAX) {
+        borderedRun(row, first, last, color, inner, transparent);
+        return;
+    }
+    if (first <= INT32_MIN) {
+        const int64_t end = std::min<int64_t>(last, INT32_MIN);
+        row.set(INT32_MIN, color, transparent);
+        if (end > first) {
+            if (end != last || end - first >= 2) {
+                row.set(INT32_MIN, inner, transparent);
+            }
+            if (end == last) {
+                row.set(INT32_MIN, color, transparent);
+            }
+        }
+    }
+    const int64_t from = std::max<int64_t>(first, int64_t{INT32_MIN} + 1);
+    const int64_t to = std::min<int64_t>(last, int64_t{INT32_MAX} - 1);
+    if (from <= to) {
+        row.set(from, from == first || from == last ? color : inner, transparent);
+        row.fill(from + 1, to - from - 1, inner, transparent);
+        if (to > from) {
+            row.set(to, to == last ? color : inner, transparent);
+        }
+    }
+    if (last >= INT32_MAX) {
+        const int64_t start = std::max<int64_t>(first, INT32_MAX);
+        row.set(INT32_MAX, start == first || start == last ? color : inner, transparent);
+        if (last > start) {
+            if (last - start >= 2) {
+                row.set(INT32_MAX, inner, transparent);
+            }
+            row.set(INT32_MAX, color, transparent);
+        }
+    }
+}
+
+// The rows top .. bottom of 32 bits where an ellipse of radiusY > 0 about
+// row y lands on a target whose rows do not wrap; the walk's rows beyond 32
+// bits land on INT32_MIN and INT32_MAX.
+struct RowsOn {
+    int64_t top;
+    int64_t bottom;
+
+    RowsOn(const DirectTarget& direct, int32_t y, int32_t radiusY) {
+        const DirectTarget::Rows on = direct.rows(INT32_MIN, int64_t{1} << 32);
+        top = std::max(clampToInt32(int64_t{y} - radiusY), int64_t{INT32_MIN} + on.first);
+        bottom = std::min(clampToInt32(int64_t{y} + radiusY), int64_t{INT32_MIN} + on.end - 1);
+    }
+    int64_t count() const { return std::max<int64_t>(0, bottom - top + 1); }
+};
+
+// ellipsei on the rows that land on the target. The walk writes its spans
+// in order, each row's centred and wider than the one before; so with an
+// inner colour that shows a row ends as its widest span left it, and
+// without one it holds the end pixels of every span.
+void ellipseOnRows(const DirectTarget& direct, const RowsOn& on, int32_t x, int32_t y,
+                   int32_t radiusX, int32_t radiusY, int32_t color, int32_t inner,
+                   bool transparent) {
+    const bool innerShows = !transparent || inner != 0;
+    if (!innerShows && color == 0) {
+        return;
+    }
+    const EllipseRows rows(radiusX, radiusY);
+    for (int64_t r = on.top; r <= on.bottom; ++r) {
+        // The walk's row py = |r - y| lands on r, and on the ends of the
+        // range all rows beyond it as well, the first of which plots from
+        // px 0 on; a row of larger py plots before, and narrower.
+        const EllipseRows::Plots plots = rows.at(std::abs(r - y));
+        const int64_t first = r == INT32_MAX || r == INT32_MIN ? 0 : plots.first;
+        const int64_t last = plots.last;
+        const DirectTarget::Row row = direct.row(r);
+        if (innerShows) {
+            clampedRun(row, x - last, x + last, color, inner, transparent);
+            continue;
+        }
+        const int64_t right = clampToInt32(x + first);
+        const int64_t left = clampToInt32(x - last);
+        row.fill(right, clampToInt32(x + last) - right + 1, color, transparent);
+        row.fill(left, clampToInt32(x - first) - left + 1, color, transparent);
+    }
+}
+
 } // namespace
 
 Bitmap& Paint::circle(Bitmap& b, double x, double y, double radius, int32_t color, Fill fill,
@@ -49,6 +143,26 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
         return b;
     }
     const int32_t inner = fill.value_or(color);
+    // With the built-in round every column rounds to itself, so a row's
+    // span can be written at once.
+    const DirectTarget direct = b.hasDefaultRound() ? DirectTarget::of(b) : DirectTarget();
+    // Rows that do not wrap land on the target at most once each: those off
+    // it are left out, and where the walk would be long for the rows that
+    // land, those are drawn without it. Wrapped rows land on one line many
+    // times, and a seti of the target's own may do anything: those are
+    // walked as written.
+    if (direct && !direct.wrapsY() && radiusY > 0) {
+        const RowsOn on(direct, y, radiusY);
+        if (on.count() == 0) {
+            return b;
+        }
+        // The walk takes about |radiusX| + radiusY steps, and a row found
+        // without it costs about four: a walk that short is no dearer.
+        if (std::abs(int64_t{radiusX}) + radiusY > 4 * on.count() + 16) {
+            ellipseOnRows(direct, on, x, y, radiusX, radiusY, color, inner, transparent);
+            return b;
+        }
+    }
     // The squares are exact in 64 bits; everything derived from them is kept
     // in doubles, which equal the 32-bit results wherever those do not
     // overflow and stay defined beyond.
@@ -57,10 +171,8 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
     const double cx = x;
     const double cy = y;
 
-    // With the built-in round every column rounds to itself, so a row's
-    // span can be written at once. The two rows of a span are independent:
-    // they get the same values at the same columns.
-    const DirectTarget direct = b.hasDefaultRound() ? DirectTarget::of(b) : DirectTarget();
+    // The two rows of a span are independent: they get the same values at
+    // the same columns.
     auto plot = [&](double px, double py) {
         const int32_t below = b.round(cy + py);
         const int32_t above = b.round(cy - py);

@@ -8,7 +8,9 @@
 //
 // A fill that is absent takes the outline colour, so shapes are solid; an
 // outline alone is drawn with fill 0 and transparency on. Sizes and radii of
-// any magnitude are computed in 64 bits or more.
+// any magnitude are computed in 64 bits or more. Into a frame buffer or a
+// plain bitmap only the rows of an ellipse or a rectangle that land on it
+// cost anything (unless rows wrap).
 
 #include "morv/Bitmap.h"
 #include "morv/Shape.h"
