@@ -2,6 +2,7 @@
 
 #include "morv/DirectTarget.h"
 #include "morv/EllipseRows.h"
+#include "morv/LineSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,12 +252,12 @@ Bitmap& Paint::linei(Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     const int64_t steps = std::max(distance(x0, x1), distance(y0, y1));
     // One walk per major axis and kind of target, so that the loop keeps
     // its positions in registers.
-    auto walk = [&](auto alongX, auto plot) {
-        int64_t x = x0;
-        int64_t y = y0;
-        double a = 0;
+    auto walk = [&](auto alongX, auto plot, const LineSteps& part) {
+        int64_t x = part.x;
+        int64_t y = part.y;
+        double a = part.a;
         const double slope = alongX ? static_cast<double>(dy) / dx : static_cast<double>(dx) / dy;
-        for (int64_t n = 0;;) {
+        for (int64_t n = part.first;;) {
             plot(x, y);
             if constexpr (alongX) {
                 x += sx;
@@ -273,24 +274,33 @@ Bitmap& Paint::linei(Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
                 x += carry ? sx : 0;
             }
             a = carry ? next - 1 : next;
-            if ((x == x1 && y == y1) || ++n >= steps || !inInt32(x) || !inInt32(y)) {
+            if ((x == x1 && y == y1) || ++n >= part.end || !inInt32(x) || !inInt32(y)) {
                 break;
             }
         }
     };
-    auto drawWith = [&](auto plot) {
+    auto drawWith = [&](auto plot, const LineSteps& part) {
         if (dx > dy) {
-            walk(std::true_type{}, plot);
+            walk(std::true_type{}, plot, part);
         } else {
-            walk(std::false_type{}, plot);
+            walk(std::false_type{}, plot, part);
         }
     };
     if (const DirectTarget direct = DirectTarget::of(b)) {
-        drawWith([&](int64_t x, int64_t y) { direct.set(x, y, color, false); });
+        // A line longer than the target's sides walks only the steps that
+        // can land on it; a shorter one costs no more than its walk.
+        const LineSteps part = steps > direct.width() + direct.height()
+                                   ? LineSteps::on(direct, x0, y0, x1, y1, dx, dy, steps)
+                                   : LineSteps::all(x0, y0, steps);
+        if (!part.empty()) {
+            drawWith([&](int64_t x, int64_t y) { direct.set(x, y, color, false); }, part);
+        }
     } else {
-        drawWith([&](int64_t x, int64_t y) {
-            b.seti(static_cast<int32_t>(x), static_cast<int32_t>(y), color, false);
-        });
+        drawWith(
+            [&](int64_t x, int64_t y) {
+                b.seti(static_cast<int32_t>(x), static_cast<int32_t>(y), color, false);
+            },
+            LineSteps::all(x0, y0, steps));
     }
     return b;
 }

@@ -1,14 +1,16 @@
-// Ellipses of any size drawn into frame buffers, where only the part on the
-// target is worked out: pixel for pixel what the walk as the drawing states
-// it gives. Every pair of radii up to 300 at centres on, across and off the
-// target with each kind of fill, scroll and mask; centres at the ends of the
-// 32-bit range; then radii near 2^31, which no walk could finish, against
-// the pictures they must give.
+// Ellipses and lines of any size drawn into frame buffers, where only the
+// part on the target is worked out: pixel for pixel what the walks as the
+// drawing states them give. Every pair of radii up to 300 at centres on,
+// across and off the target with each kind of fill, scroll and mask; centres
+// at the ends of the 32-bit range; long lines of every kind of slope; then
+// radii near 2^31 and lines across the whole 32-bit range, which no walk
+// could finish, against the pictures they must give.
 
 #include "morv/Paint.h"
 
 #include "morv/FrameBuffer.h"
 #include "tests/support/Picture.h"
+#include "tests/support/TargetPair.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,139 @@ TEST(PaintEllipseVisiblePart, RadiiNear2To31DrawWhatTheirRowsShow) {
             EXPECT_EQ(picture(fb), outline ? c.outline : c.solid)
                 << "radii " << c.rx << ", " << c.ry << " at " << c.x << ", " << c.y;
         }
+    }
+}
+
+// Lines ---------------------------------------------------------------------
+
+TEST(PaintLineVisiblePart, LongLinesDrawWhatSetiDraws) {
+    for (const test::TargetSetup& setup : test::randomSetups(61, 300)) {
+        SCOPED_TRACE(setup.describe());
+        test::Awkward a(setup.seed);
+        struct Line {
+            int32_t x0, y0, x1, y1;
+        };
+        std::vector<Line> lines;
+        for (int k = 0; k < 8; ++k) {
+            const int32_t x0 = a.integer(-3000, 3000);
+            const int32_t y0 = a.integer(-3000, 3000);
+            const int32_t sx = a.chance(0.5) ? 1 : -1;
+            const int32_t sy = a.chance(0.5) ? 1 : -1;
+            const int32_t major = a.integer(1, 6000);
+            int32_t minor = a.integer(0, major);
+            switch (k % 4) {
+            case 0: // horizontal or vertical
+                minor = 0;
+                break;
+            case 1: // diagonal
+                minor = major;
+                break;
+            case 2: { // a slope over a power of two, which adds up exactly
+                const int32_t den = 1 << a.integer(0, 10);
+                const int32_t times = std::max(1, major / den);
+                minor = a.integer(0, den) * times;
+                lines.push_back({x0, y0, x0 + sx * den * times, y0 + sy * minor});
+                continue;
+            }
+            default:
+                break;
+            }
+            if (a.chance(0.5)) {
+                lines.push_back({x0, y0, x0 + sx * major, y0 + sy * minor});
+            } else {
+                lines.push_back({x0, y0, x0 + sx * minor, y0 + sy * major});
+            }
+        }
+        test::TargetPair pair(setup);
+        pair.draw([&](morv::Bitmap& b) {
+            for (const Line& l : lines) {
+                Paint::linei(b, l.x0, l.y0, l.x1, l.y1, 3 + (l.x0 & 3));
+            }
+        });
+        EXPECT_TRUE(pair.same());
+    }
+}
+
+// The walk as linei's algorithm states it, for at most the given number of
+// plots: the lines below leave the target for good before that.
+void walkLine(morv::Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t color,
+              int64_t plots) {
+    const auto dx = static_cast<double>(std::abs(int64_t{x1} - x0));
+    const auto dy = static_cast<double>(std::abs(int64_t{y1} - y0));
+    int64_t x = x0;
+    int64_t y = y0;
+    double a = 0;
+    for (int64_t n = 0; n < plots && !(n > 0 && x == x1 && y == y1); ++n) {
+        b.seti(static_cast<int32_t>(x), static_cast<int32_t>(y), color, false);
+        if (dx > dy) {
+            x += x1 > x0 ? 1 : -1;
+            a += dy / dx;
+            if (a > 0.5) {
+                y += y1 > y0 ? 1 : -1;
+                a -= 1;
+            }
+        } else {
+            y += y1 > y0 ? 1 : -1;
+            a += dx / dy;
+            if (a > 0.5) {
+                x += x1 > x0 ? 1 : -1;
+                a -= 1;
+            }
+        }
+    }
+}
+
+TEST(PaintLineVisiblePart, LinesAcrossThe32BitRange) {
+    struct Case {
+        int32_t x0, y0, x1, y1;
+        std::string expected;
+    } cases[] = {
+        {INT32_MIN, 2, INT32_MAX, 2, grid({"........", "........", "77777777", "........"})},
+        {2, INT32_MAX, 2, INT32_MIN, grid({"..7.....", "..7.....", "..7.....", "..7....."})},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX,
+         grid({"7.......", ".7......", "..7.....", "...7...."})},
+        {INT32_MAX, INT32_MIN + 3, INT32_MIN, INT32_MAX,
+         grid({"..7.....", ".7......", "7.......", "........"})},
+    };
+    for (const Case& c : cases) {
+        FrameBuffer fb(8, 4);
+        Paint::linei(fb, c.x0, c.y0, c.x1, c.y1, 7);
+        EXPECT_EQ(picture(fb), c.expected)
+            << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
+    }
+}
+
+// A slope over a power of two comes back to the same fraction every few
+// pixels, so the part on the target is the part a short line from such a
+// pixel draws; other slopes from a point on the target end with it.
+TEST(PaintLineVisiblePart, LongLinesFromFarOffEnterAsShortOnesDo) {
+    struct Case {
+        int32_t x0, y0, x1, y1;
+        // A short line through the target with the same slope, from a pixel
+        // where the long one's fraction is 0 too.
+        int32_t fromX, fromY, toX, toY;
+    } cases[] = {
+        {-(1 << 29), -(1 << 28), 1 << 29, 1 << 28, -32, -16, 32, 16},
+        {-(1 << 29), -(3 << 27), 1 << 29, 3 << 27, -32, -24, 32, 24},
+        {1 << 29, -(5 << 25), -(1 << 29), 5 << 25, 32, -10, -32, 10},
+        {-(7 << 23), 1 << 29, 7 << 23, -(1 << 29), -7, 64, 7, -64},
+    };
+    for (const View& view : {View{}, View{3, -1}, View{-2, 2, true, true}}) {
+        for (const Case& c : cases) {
+            FrameBuffer drawn = target(8, 6, view);
+            FrameBuffer shortLine = target(8, 6, view);
+            Paint::linei(drawn, c.x0, c.y0, c.x1, c.y1, 0);
+            Paint::linei(shortLine, c.fromX, c.fromY, c.toX, c.toY, 0);
+            EXPECT_TRUE(samePixels(drawn, shortLine)) << c.x0 << ", " << c.y0;
+        }
+    }
+    for (const auto& [x1, y1] : std::vector<std::pair<int32_t, int32_t>>{
+             {INT32_MAX, 1000000007}, {-2000000011, INT32_MIN}, {3, INT32_MAX}}) {
+        FrameBuffer drawn = target(8, 6, {});
+        FrameBuffer walked = target(8, 6, {});
+        Paint::linei(drawn, 2, 3, x1, y1, 0);
+        walkLine(walked, 2, 3, x1, y1, 0, 64);
+        EXPECT_TRUE(samePixels(drawn, walked)) << "to " << x1 << ", " << y1;
     }
 }
 
