@@ -96,9 +96,9 @@ struct Curve {
         const Wide q = ceilDiv(isqrt(4 * rx2 * (ry2 - square(y))) + 1, ry);
         return q / 2;
     }
-    // The last column, and the first row, from which on the curve moves at
-    // most one row per column, or one column per row: where its slope is at
-    // most 1 over the whole step.
+    // Up to column steadyColumns() the curve drops at most a row per
+    // column, and from row steadyRows() down it moves at most a column per
+    // row: there its slope is at most 1 over each whole step.
     Wide steadyColumns() const { return isqrt(square(rx2) / (rx2 + ry2)); }
     Wide steadyRows() const { return isqrt(square(ry2) / (rx2 + ry2)); }
 };

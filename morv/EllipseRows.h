@@ -28,14 +28,16 @@ public:
     Plots at(int64_t py) const;
 
 private:
-    // Columns 0 .. start_ - 1 lie on the rows the closed form of the first
-    // region gives.
+    // The plots of columns 0 .. startColumn_ - 1 lie on the rows the first
+    // region's closed form gives; from (startColumn_, startRow_) on the walk
+    // was walked.
     int64_t startColumn_ = 0;
     int64_t startRow_ = 0;
     // The rows walked, from startRow_ down: their plots.
     std::vector<Plots> walked_;
-    // From row tailRow_ down the closed form of the second region holds, the
-    // walk having reached tailRow_ at column tailColumn_; -1 for none.
+    // From row tailRow_ down the second region's closed form holds, the walk
+    // having reached tailRow_ at column tailColumn_, behind the curve or on
+    // it, or ahead of it; -1 for none.
     int64_t tailRow_ = -1;
     int64_t tailColumn_ = 0;
     bool tailBehind_ = false;

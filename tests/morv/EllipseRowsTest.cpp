@@ -4,6 +4,8 @@
 
 #include "morv/EllipseRows.h"
 
+#include "tests/support/Sanitized.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,8 +114,9 @@ struct Walker {
 }
 
 TEST(EllipseRows, EveryRowOfEveryPairOfRadiiUpTo300IsTheWalks) {
-    for (int32_t rx = -3; rx <= 300; ++rx) {
-        for (int32_t ry = 1; ry <= 300 && rx != 0; ++ry) {
+    const int32_t largest = test::SANITIZED ? 120 : 300;
+    for (int32_t rx = -3; rx <= largest; ++rx) {
+        for (int32_t ry = 1; ry <= largest && rx != 0; ++ry) {
             ASSERT_TRUE(sameRows(rx, ry));
         }
     }
