@@ -41,7 +41,8 @@ int64_t clampToInt32(int64_t v) {
 // What seti does for the columns first .. last of one row, in that order,
 // the two ends in color and the rest in inner, with each column brought into
 // 32 bits as the built-in round brings it: the columns beyond land on the
-// range's ends, which get their writes in the same order.
+// range's ends. The span lies about a 32-bit centre, so where one end lies
+// beyond the range the other lies within it or beyond its other end.
 void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
                 int32_t inner, bool transparent) {
     if (first >= INT32_MIN && last <= INT32_MAX) {
@@ -49,15 +50,9 @@ void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32
         return;
     }
     if (first <= INT32_MIN) {
-        const int64_t end = std::min<int64_t>(last, INT32_MIN);
         row.set(INT32_MIN, color, transparent);
-        if (end > first) {
-            if (end != last || end - first >= 2) {
-                row.set(INT32_MIN, inner, transparent);
-            }
-            if (end == last) {
-                row.set(INT32_MIN, color, transparent);
-            }
+        if (first < INT32_MIN) {
+            row.set(INT32_MIN, inner, transparent);
         }
     }
     const int64_t from = std::max<int64_t>(first, int64_t{INT32_MIN} + 1);
@@ -70,14 +65,10 @@ void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32
         }
     }
     if (last >= INT32_MAX) {
-        const int64_t start = std::max<int64_t>(first, INT32_MAX);
-        row.set(INT32_MAX, start == first || start == last ? color : inner, transparent);
-        if (last > start) {
-            if (last - start >= 2) {
-                row.set(INT32_MAX, inner, transparent);
-            }
-            row.set(INT32_MAX, color, transparent);
+        if (last > INT32_MAX) {
+            row.set(INT32_MAX, inner, transparent);
         }
+        row.set(INT32_MAX, color, transparent);
     }
 }
 
@@ -179,10 +170,10 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
         const int32_t above = b.round(cy - py);
         const auto first = static_cast<int64_t>(cx - px);
         const auto last = static_cast<int64_t>(cx + px);
-        if (direct && first >= INT32_MIN && last <= INT32_MAX) {
+        if (direct) {
             for (const int32_t row : {below, above}) {
                 if (const DirectTarget::Row target = direct.row(row)) {
-                    borderedRun(target, first, last, color, inner, transparent);
+                    clampedRun(target, first, last, color, inner, transparent);
                 }
             }
             return;

@@ -36,6 +36,7 @@ struct View {
     int32_t scrollY = 0;
     bool wrapX = false;
     bool masked = false;
+    bool wrapY = false;
 };
 
 // A frame buffer whose bytes are not 0, so that transparency shows; the
@@ -49,6 +50,7 @@ FrameBuffer target(int32_t width, int32_t height, const View& view) {
     fb.scrollX = view.scrollX;
     fb.scrollY = view.scrollY;
     fb.wrapX = view.wrapX;
+    fb.wrapY = view.wrapY;
     if (view.masked) {
         auto mask = std::make_shared<morv::Bitmap>(width - 3, height - 2);
         for (int32_t y = 0; y < mask->height(); ++y) {
@@ -127,7 +129,6 @@ std::vector<Plot> ellipseWalk(int32_t radiusX, int32_t radiusY) {
 // rounds, as the algorithm states it; only the rows that land and, on a
 // target that does not wrap them, the columns that land are handed over
 // (where the ends of the 32-bit range land, every column beyond them too).
-// Rows must not wrap.
 void drawWalk(FrameBuffer& fb, const std::vector<Plot>& plots, int32_t x, int32_t y, int32_t color,
               Paint::Fill fill, bool transparent) {
     const int32_t inner = fill.value_or(color);
@@ -140,8 +141,8 @@ void drawWalk(FrameBuffer& fb, const std::vector<Plot>& plots, int32_t x, int32_
     // Only the plots whose rows can land: those of py from the distance of
     // y to the rows that land to the farthest of them, or beyond where the
     // rows past 32 bits land.
-    const int64_t rowLow = -int64_t{fb.scrollY};
-    const int64_t rowHigh = rowLow + fb.height() - 1;
+    const int64_t rowLow = fb.wrapY ? INT32_MIN : -int64_t{fb.scrollY};
+    const int64_t rowHigh = fb.wrapY ? INT32_MAX : rowLow + fb.height() - 1;
     const int64_t nearest = y < rowLow ? rowLow - y : y > rowHigh ? y - rowHigh : 0;
     const int64_t farthest = rowHigh >= INT32_MAX || rowLow <= INT32_MIN
                                  ? INT64_MAX
@@ -154,7 +155,8 @@ void drawWalk(FrameBuffer& fb, const std::vector<Plot>& plots, int32_t x, int32_
     for (auto p = begin; p != end; ++p) {
         for (const int32_t row : {fb.round(static_cast<double>(y) + static_cast<double>(p->py)),
                                   fb.round(static_cast<double>(y) - static_cast<double>(p->py))}) {
-            if (const int64_t at = int64_t{row} + fb.scrollY; at < 0 || at >= fb.height()) {
+            if (const int64_t at = int64_t{row} + fb.scrollY;
+                !fb.wrapY && (at < 0 || at >= fb.height())) {
                 continue;
             }
             const int64_t first = x - p->px;
@@ -237,19 +239,23 @@ TEST(PaintEllipseVisiblePart, EveryPairOfRadiiUpTo300OnAcrossAndOffTheTarget) {
     }
 }
 
-TEST(PaintEllipseVisiblePart, ColumnsThatWrap) {
-    // Four rows, so that the rows are worked out from radii of 33 on.
+TEST(PaintEllipseVisiblePart, ColumnsAndRowsThatWrap) {
+    // Four rows, so that the rows are worked out from radii of 33 on (rows
+    // that wrap are walked).
     constexpr int32_t W = 9;
     constexpr int32_t H = 4;
     const FrameBuffer wrapped = target(W, H, {0, 0, true});
     const FrameBuffer scrolled = target(W, H, {7, 0, true});
     const FrameBuffer masked = target(W, H, {-4, 1, true, true});
+    const FrameBuffer rowsToo = target(W, H, {2, -3, true, false, true});
     for (int32_t rx = -3; rx <= 60; ++rx) {
         for (int32_t ry = -3; ry <= 60; ++ry) {
             const std::vector<Plot> plots = ellipseWalk(rx, ry);
             const int32_t b = std::max(ry, 0);
-            const Placement placements[] = {
-                {4, 2, &wrapped}, {-5, 1 + b, &scrolled}, {30, 2 - b / 2, &masked}};
+            const Placement placements[] = {{4, 2, &wrapped},
+                                            {-5, 1 + b, &scrolled},
+                                            {30, 2 - b / 2, &masked},
+                                            {1, 3, &rowsToo}};
             for (size_t k = 0; k < std::size(placements); ++k) {
                 const Colors& colors = COLORS[(rx + 3 * ry + k) % std::size(COLORS)];
                 ASSERT_TRUE(drawsAsWalked(placements[k], rx, ry, plots, colors));
@@ -259,17 +265,20 @@ TEST(PaintEllipseVisiblePart, ColumnsThatWrap) {
 }
 
 // Rows and columns past 32 bits round onto its ends, which a scroll brings
-// into view (the lowest column only by wrapping round).
+// into view (the lowest column and row only by wrapping round).
 TEST(PaintEllipseVisiblePart, CentresAtTheEndsOfThe32BitRange) {
     const FrameBuffer highEnds = target(12, 6, {-(INT32_MAX - 8), -(INT32_MAX - 3)});
     const FrameBuffer lowColumn = target(12, 6, {INT32_MAX, 0, true});
+    const FrameBuffer lowRow = target(12, 6, {INT32_MAX, INT32_MAX, true, false, true});
     const Placement placements[] = {{INT32_MAX, INT32_MAX, &highEnds},
                                     {INT32_MAX - 4, INT32_MAX - 2, &highEnds},
                                     {INT32_MAX - 40, INT32_MAX - 1, &highEnds},
                                     {INT32_MIN, 2, &lowColumn},
                                     {INT32_MIN + 5, 3, &lowColumn},
                                     {INT32_MIN + 3, INT32_MIN + 3, &lowColumn},
-                                    {INT32_MAX - 2, INT32_MIN, &highEnds}};
+                                    {INT32_MAX - 2, INT32_MIN, &highEnds},
+                                    {INT32_MIN + 1, INT32_MIN + 2, &lowRow},
+                                    {INT32_MAX - 3, INT32_MIN, &lowRow}};
     const int32_t radii[] = {1, 2, 5, 40, 77, 300};
     for (const Placement& at : placements) {
         for (const int32_t rx : radii) {
