@@ -38,17 +38,11 @@ int64_t clampToInt32(int64_t v) {
     return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
 }
 
-// What seti does for the columns first .. last of one row, in that order,
-// the two ends in color and the rest in inner, with each column brought into
-// 32 bits as the built-in round brings it: the columns beyond land on the
-// range's ends. The span lies about a 32-bit centre, so where one end lies
-// beyond the range the other lies within it or beyond its other end.
-void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
-                int32_t inner, bool transparent) {
-    if (first >= INT32_MIN && last <= INT32_MAX) {
-        borderedRun(row, first, last, color, inner, transparent);
-        return;
-    }
+// clampedRun for a span reaching past the 32-bit range. It lies about a
+// 32-bit centre, so where one end lies beyond the range the other lies
+// within it or beyond its other end.
+void saturatedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
+                  int32_t inner, bool transparent) {
     if (first <= INT32_MIN) {
         row.set(INT32_MIN, color, transparent);
         if (first < INT32_MIN) {
@@ -72,6 +66,19 @@ void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32
     }
 }
 
+// What seti does for the columns first .. last of one row, in that order,
+// the two ends in color and the rest in inner, with each column brought into
+// 32 bits as the built-in round brings it: the columns beyond land on the
+// range's ends.
+inline void clampedRun(const DirectTarget::Row& row, int64_t first, int64_t last, int32_t color,
+                       int32_t inner, bool transparent) {
+    if (first >= INT32_MIN && last <= INT32_MAX) [[likely]] {
+        borderedRun(row, first, last, color, inner, transparent);
+    } else {
+        saturatedRun(row, first, last, color, inner, transparent);
+    }
+}
+
 // The rows top .. bottom of 32 bits where an ellipse of radiusY > 0 about
 // row y lands on a target whose rows do not wrap; the walk's rows beyond 32
 // bits land on INT32_MIN and INT32_MAX.
@@ -86,6 +93,9 @@ struct RowsOn {
     }
     int64_t count() const { return std::max<int64_t>(0, bottom - top + 1); }
 };
+
+// A walk of this many steps is always as cheap as finding where it lands.
+constexpr int64_t WALK_AT_LEAST = 16;
 
 // ellipsei on the rows that land on the target. The walk writes its spans
 // in order, each row's centred and wider than the one before; so with an
@@ -143,14 +153,15 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
     // land, those are drawn without it. Wrapped rows land on one line many
     // times, and a seti of the target's own may do anything: those are
     // walked as written.
-    if (direct && !direct.wrapsY() && radiusY > 0) {
+    // The walk takes about |radiusX| + radiusY steps, and a row found
+    // without it costs about four: a walk that short is no dearer.
+    const int64_t walk = std::abs(int64_t{radiusX}) + radiusY;
+    if (direct && !direct.wrapsY() && walk > WALK_AT_LEAST) {
         const RowsOn on(direct, y, radiusY);
         if (on.count() == 0) {
             return b;
         }
-        // The walk takes about |radiusX| + radiusY steps, and a row found
-        // without it costs about four: a walk that short is no dearer.
-        if (std::abs(int64_t{radiusX}) + radiusY > 4 * on.count() + 16) {
+        if (walk > 4 * on.count() + WALK_AT_LEAST) {
             ellipseOnRows(direct, on, x, y, radiusX, radiusY, color, inner, transparent);
             return b;
         }
