@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,34 @@ TEST(PaintEllipseVisiblePart, EveryPairOfRadiiUpTo300OnAcrossAndOffTheTarget) {
                 const Colors& colors = COLORS[(rx + 2 * ry + k) % std::size(COLORS)];
                 ASSERT_TRUE(drawsAsWalked(placements[k], rx, ry, plots, colors));
             }
+        }
+    }
+}
+
+TEST(PaintEllipseVisiblePart, ThinAndFlatRadiiUpTo1e5) {
+    constexpr int32_t W = 12;
+    constexpr int32_t H = 10;
+    const FrameBuffer plain = target(W, H, {});
+    const FrameBuffer scrolled = target(W, H, {3, -2, false, true});
+    std::mt19937 random(36);
+    const int count = test::SANITIZED ? 30 : 100;
+    for (int n = 0; n < count; ++n) {
+        // The walk in floating point is exact while radiusX * radiusY < 2^24.
+        const int32_t along = std::uniform_int_distribution<int32_t>(300, 100000)(random);
+        const int32_t across = std::uniform_int_distribution<int32_t>(1, (1 << 24) / along)(random);
+        const int32_t rx = n % 2 == 0 ? along : -across;
+        const int32_t ry = n % 2 == 0 ? across : along;
+        const std::vector<Plot> plots = ellipseWalk(rx, ry);
+        const int32_t a = std::abs(rx);
+        const auto diagonalX = static_cast<int32_t>(std::lround(a * 0.7071));
+        const auto diagonalY = static_cast<int32_t>(std::lround(ry * 0.7071));
+        const Placement placements[] = {{W / 2, H / 2, &plain},
+                                        {W / 2, 3 + ry, &plain},
+                                        {W / 2 - diagonalX, H / 2 + diagonalY, &scrolled},
+                                        {W - 3 - a, H / 2, &scrolled}};
+        for (size_t k = 0; k < std::size(placements); ++k) {
+            const Colors& colors = COLORS[(n + k) % std::size(COLORS)];
+            ASSERT_TRUE(drawsAsWalked(placements[k], rx, ry, plots, colors));
         }
     }
 }
