@@ -8,7 +8,11 @@
 //
 // A fill that is absent takes the outline colour, so shapes are solid; an
 // outline alone is drawn with fill 0 and transparency on. Sizes and radii of
-// any magnitude are computed in 64 bits or more.
+// any magnitude are computed in 64 bits or more. Into a frame buffer or a
+// plain bitmap only what lands on it costs anything: the rows of an
+// ellipse or a rectangle on it (unless rows wrap), the steps of a line up to
+// where it leaves for good (and from where it arrives, where the line's
+// slope lets that be known without walking).
 
 #include "morv/Bitmap.h"
 #include "morv/Shape.h"
