@@ -4,6 +4,7 @@
 
 #include "morv/EllipseRows.h"
 
+#include "tests/morv/EllipseWalk.h"
 #include "tests/support/Sanitized.h"
 
 #include <gtest/gtest.h>
@@ -26,46 +27,13 @@ void widen(Plots& p, int64_t px) {
     p.last = std::max(p.last, px);
 }
 
-// The walk as ellipsei's algorithm states it, in floating point (exact while
-// the radii's product stays below 2^24): the plots of each row py.
+// The plots of each row py of the walk as ellipsei's algorithm states it.
 std::vector<Plots> walkedRows(int32_t radiusX, int32_t radiusY) {
     std::vector<Plots> rows(static_cast<size_t>(radiusY) + 1, NONE);
     auto plot = [&](double px, double py) {
         widen(rows[static_cast<size_t>(py)], static_cast<int64_t>(px));
     };
-    const auto rx2 = static_cast<double>(int64_t{radiusX} * radiusX);
-    const auto ry2 = static_cast<double>(int64_t{radiusY} * radiusY);
-    double px = 0;
-    double py = radiusY;
-    double ex = 0;
-    double ey = 2 * rx2 * py;
-    double d1 = static_cast<double>(int64_t{radiusY} - int64_t{radiusX} * radiusX) * radiusY +
-                0.25 * radiusX * radiusX;
-    while (ey > ex) {
-        plot(px, py);
-        px += 1;
-        ex += 2 * ry2;
-        if (d1 < 0) {
-            d1 += ex + ry2;
-        } else {
-            py -= 1;
-            ey -= 2 * rx2;
-            d1 += ex - ey + ry2;
-        }
-    }
-    double d2 = (px + 0.5) * (px + 0.5) * ry2 + (py - 1) * (py - 1) * rx2 - rx2 * ry2;
-    while (py >= 0) {
-        plot(px, py);
-        py -= 1;
-        ey -= 2 * rx2;
-        if (d2 > 0) {
-            d2 += rx2 - ey;
-        } else {
-            px += 1;
-            ex += 2 * ry2;
-            d2 += ex - ey + rx2;
-        }
-    }
+    test::walkEllipse(radiusX, radiusY, plot);
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "morv/Paint.h"
 
 #include "morv/FrameBuffer.h"
+#include "tests/morv/EllipseWalk.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TargetPair.h"
@@ -90,39 +91,7 @@ std::vector<Plot> ellipseWalk(int32_t radiusX, int32_t radiusY) {
     auto plot = [&](double px, double py) {
         plots.push_back({static_cast<int64_t>(px), static_cast<int64_t>(py)});
     };
-    const auto rx2 = static_cast<double>(int64_t{radiusX} * radiusX);
-    const auto ry2 = static_cast<double>(int64_t{radiusY} * radiusY);
-    double px = 0;
-    double py = radiusY;
-    double ex = 0;
-    double ey = 2 * rx2 * py;
-    double d1 = static_cast<double>(int64_t{radiusY} - int64_t{radiusX} * radiusX) * radiusY +
-                0.25 * radiusX * radiusX;
-    while (ey > ex) {
-        plot(px, py);
-        px += 1;
-        ex += 2 * ry2;
-        if (d1 < 0) {
-            d1 += ex + ry2;
-        } else {
-            py -= 1;
-            ey -= 2 * rx2;
-            d1 += ex - ey + ry2;
-        }
-    }
-    double d2 = (px + 0.5) * (px + 0.5) * ry2 + (py - 1) * (py - 1) * rx2 - rx2 * ry2;
-    while (py >= 0) {
-        plot(px, py);
-        py -= 1;
-        ey -= 2 * rx2;
-        if (d2 > 0) {
-            d2 += rx2 - ey;
-        } else {
-            px += 1;
-            ex += 2 * ry2;
-            d2 += ex - ey + rx2;
-        }
-    }
+    test::walkEllipse(radiusX, radiusY, plot);
     return plots;
 }
 
