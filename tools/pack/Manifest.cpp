@@ -93,39 +93,44 @@ private:
     std::string _where;
 };
 
-// Refuses a key given twice in one object while the text is parsed (the
-// library keeps the last one), naming the chunk it is in. Objects and lists
-// nest no deeper than MAX_NESTING, so their frames stay few.
-class DuplicateKeys {
+// Refuses a key given twice in one object (the library keeps the last one),
+// naming the chunk it is in: a pass of its own over the text, since the
+// library's parser with a callback walks an object's whole parent at each
+// object's end, which made a manifest of 65,536 chunks take seconds (minutes
+// under the sanitizers). Objects and lists nest no deeper than MAX_NESTING,
+// so their frames stay few.
+class DuplicateKeys : public nlohmann::json_sax<json> {
 public:
     explicit DuplicateKeys(std::string where) : _where(std::move(where)) {}
 
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            enter(event == json::parse_event_t::object_start);
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            _frames.pop_back();
-            break;
-        case json::parse_event_t::key: {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!_frames.back().keys.insert(key).second) {
-                throw morv::Error(_where + place() + "the key " +
-                                  morv::tools::printableQuoted(key) + " is given twice");
-            }
-            _frames.back().lastKey = key;
-            break;
-        }
-        case json::parse_event_t::value:
-            if (!_frames.empty() && !_frames.back().object) {
-                ++_frames.back().elements;
-            }
-            break;
-        }
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        enter(true);
         return true;
+    }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override {
+        enter(false);
+        return true;
+    }
+    bool end_array() override { return leave(); }
+    bool key(string_t& key) override {
+        if (!_frames.back().keys.insert(key).second) {
+            throw morv::Error(_where + place() + "the key " + morv::tools::printableQuoted(key) +
+                              " is given twice");
+        }
+        _frames.back().lastKey = key;
+        return true;
+    }
+    // Text that is not JSON: the parse that follows says what is wrong.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
 
 private:
@@ -138,6 +143,18 @@ private:
         // The chunk this frame is inside, 0 for none.
         size_t chunk = 0;
     };
+
+    bool value() {
+        if (!_frames.empty() && !_frames.back().object) {
+            ++_frames.back().elements;
+        }
+        return true;
+    }
+
+    bool leave() {
+        _frames.pop_back();
+        return true;
+    }
 
     void enter(bool object) {
         Frame frame;
@@ -194,7 +211,9 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
     }
     json root;
     try {
-        root = json::parse(text, DuplicateKeys(where + ": "));
+        DuplicateKeys duplicates(where + ": ");
+        json::sax_parse(text, &duplicates);
+        root = json::parse(text);
     } catch (const json::exception& e) {
         // The library quotes what it read last, as it was.
         throw morv::Error(where + ": not valid JSON (" + morv::tools::printable(e.what()) + ")");
