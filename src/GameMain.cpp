@@ -173,9 +173,10 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
                 level.onPlayerGold(gold->amount);
             }));
         show_player_ = std::make_shared<ecs::Entity>("show_player");
-        show_player_->add({pos, std::make_shared<SpriteRender>(),
-                           std::make_shared<Sprite>(GameMain::SHOW_PLAYER_SPRITE,
-                                                    std::make_shared<morv::geom::Vec>(0.5, 0))});
+        show_player_->add(
+            {pos, std::make_shared<SpriteRender>(),
+             std::make_shared<Sprite>(GameMain::SHOW_PLAYER_SPRITE,
+                                      std::make_shared<morv::geom::Vec>(morv::geom::Vec{0.5, 0}))});
         player->when_added<Death>(whileAlive(
             self_, [](GameMain& level, const std::shared_ptr<Death>&) { level.onPlayerDeath(); }));
         ecs_engine->addEntities({show_player_, player});

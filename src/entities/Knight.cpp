@@ -65,7 +65,8 @@ Knight::Knight(std::shared_ptr<Pos> pos) {
     // Touching a knight does nothing: only the player's side acts on its box.
     auto touched = [](ecs::Entity&, double, double) {};
     add({pos ? std::move(pos) : std::make_shared<Pos>(),
-         std::make_shared<Sprite>(SPRITE, std::make_shared<morv::geom::Vec>(0.5, 1)),
+         std::make_shared<Sprite>(SPRITE,
+                                  std::make_shared<morv::geom::Vec>(morv::geom::Vec{0.5, 1})),
          std::make_shared<TilemapMob>(),
          std::make_shared<Hitbox>(HitGroup::ENEMY, std::vector<HitGroup>{HitGroup::PLAYER}, 11, 15,
                                   0, -8.5, touched),

@@ -37,8 +37,6 @@
 namespace {
 
 constexpr int KEY_ENTER = 13;
-constexpr int KEY_SPACE = 32;
-constexpr int KEY_W = 87;
 constexpr int KEY_S = 83;
 
 // Frames at 60 per second.

@@ -24,7 +24,8 @@ public:
     // pivot of its own.
     explicit Sprite(std::string sprite, std::shared_ptr<morv::geom::Vec> pivot = nullptr)
         : sprite(std::move(sprite)),
-          pivot(pivot ? std::move(pivot) : std::make_shared<morv::geom::Vec>(0.5, 0.5)) {}
+          pivot(pivot ? std::move(pivot)
+                      : std::make_shared<morv::geom::Vec>(morv::geom::Vec{0.5, 0.5})) {}
 
     std::string sprite;
     std::shared_ptr<morv::geom::Vec> pivot;

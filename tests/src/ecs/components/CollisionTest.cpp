@@ -17,7 +17,7 @@ TEST(Collision, ShiftIsFreshWhenAbsentAndSharedWhenGiven) {
     EXPECT_EQ(a.shift->y, 0);
     EXPECT_NE(a.shift, b.shift);
 
-    auto shift = std::make_shared<morv::geom::Vec>(1, 2);
+    auto shift = std::make_shared<morv::geom::Vec>(morv::geom::Vec{1, 2});
     const Collision c(4, shift);
     const TilemapCollision d(6, shift);
     EXPECT_EQ(c.shift, shift);

@@ -16,7 +16,7 @@ TEST(Sprite, PivotIsFreshWhenAbsentAndSharedWhenGiven) {
     EXPECT_NE(a.pivot, b.pivot);
     EXPECT_FALSE(a.flip.x || a.flip.y);
 
-    auto pivot = std::make_shared<morv::geom::Vec>(0.5, 1);
+    auto pivot = std::make_shared<morv::geom::Vec>(morv::geom::Vec{0.5, 1});
     const Sprite c("sp_unit", pivot);
     EXPECT_EQ(c.pivot, pivot);
 }

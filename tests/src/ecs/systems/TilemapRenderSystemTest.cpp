@@ -41,7 +41,8 @@ std::shared_ptr<ecs::Entity> unit(double x, double y, const std::string& name, d
                                   double pivotY = 0) {
     auto e = std::make_shared<ecs::Entity>();
     e->add({std::make_shared<TilemapMob>(),
-            std::make_shared<Sprite>(name, std::make_shared<morv::geom::Vec>(pivotX, pivotY)),
+            std::make_shared<Sprite>(
+                name, std::make_shared<morv::geom::Vec>(morv::geom::Vec{pivotX, pivotY})),
             std::make_shared<Pos>(x, y)});
     return e;
 }
