@@ -171,7 +171,8 @@ TEST_F(GateTest, AChargeStrikesFromTheGapsAndDealsTheDamageOfSixtyFramesASecond)
         level.sounds();
         ::charge(level);
         Outcome outcome;
-        for (double played = 0; played < 1; played += std::min(dt, FrameSteps::MOST_PLAYED)) {
+        // Half a second: the dash is over after ten steps.
+        for (double played = 0; played < 0.5; played += std::min(dt, FrameSteps::MOST_PLAYED)) {
             level.frame(dt);
             for (const std::string& name : level.sounds()) {
                 outcome.strikes += name == "hit0" ? 1 : 0;

@@ -200,6 +200,16 @@ namespace broad_phase {
 using G = HitGroup;
 using test::Pairwise;
 
+// A group drawn from an action's coordinate: its integer part's two low
+// bits, and PLAYER for a value no int holds (NaN, infinities, 1e12).
+HitGroup groupOf(double v) {
+    const double whole = std::trunc(v);
+    if (!(std::abs(whole) < 2147483648.0)) {
+        return G::PLAYER;
+    }
+    return static_cast<HitGroup>(static_cast<int>(whole) & 3);
+}
+
 // What a callback does after logging its call, to `target`: 0 the hit
 // entity, 1 the hitter, n >= 2 the (n - 2)-th entity made, cyclically.
 struct Action {
@@ -303,8 +313,8 @@ struct World {
             t.remove_cls<Pos>();
             break;
         case Action::REPLACE_HITBOX:
-            t.add({box(nameOf(t), static_cast<HitGroup>(static_cast<int>(action.x) & 3),
-                       {G::PLAYER, G::ENEMY}, 4 + std::abs(action.y), 6)});
+            t.add({box(nameOf(t), groupOf(action.x), {G::PLAYER, G::ENEMY}, 4 + std::abs(action.y),
+                       6)});
             break;
         case Action::REPLACE_POS:
             t.add({std::make_shared<Pos>(action.x, action.y)});
@@ -321,7 +331,7 @@ struct World {
         case Action::RESHAPE:
             if (Hitbox* hb = t.peek<Hitbox>()) {
                 hb->width = std::abs(action.x) * 3;
-                hb->hits = {static_cast<HitGroup>(static_cast<int>(action.y) & 3)};
+                hb->hits = {groupOf(action.y)};
                 if (action.x < -5) {
                     hb->callback = nullptr;
                 }
