@@ -2,12 +2,12 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FifoReader.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace test {
@@ -15,11 +15,6 @@ namespace test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -40,7 +35,7 @@ std::string ToolOutputChecks::expected() const {
     const fs::path plain = _dir / "plain.out";
     const ChildResult r = runChild(_program, _arguments(plain.string()), _dir / "stderr");
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(plain);
+    std::string bytes = fileText(plain);
     EXPECT_FALSE(bytes.empty()) << "no output to compare with";
     fs::remove(plain);
     return bytes;
@@ -83,7 +78,7 @@ void ToolOutputChecks::writesThroughASymlink() const {
     EXPECT_EQ(fs::read_symlink(link), "hop.out");
     EXPECT_TRUE(fs::is_symlink(_dir / "hop.out"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-    expectSame(slurp(target), output, "the link's target");
+    expectSame(fileText(target), output, "the link's target");
     EXPECT_EQ(leftBeside("target.out"), std::vector<std::string>{});
     for (const char* name : {"link.out", "hop.out", "target.out"}) {
         fs::remove(_dir / name);
@@ -109,9 +104,9 @@ void ToolOutputChecks::neverFollowsASymlinkAtTheOldTemporaryName() const {
     }
     const ChildResult r = runChild("/bin/sh", args, _dir / "stderr");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(slurp(victim) == "the victim's own text") << "the planted link was followed";
+    EXPECT_TRUE(fileText(victim) == "the victim's own text") << "the planted link was followed";
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
-    expectSame(slurp(out), output, "the output file");
+    expectSame(fileText(out), output, "the output file");
     // The planted link is somebody else's: left where it was.
     const std::vector<std::string> planted = leftBeside("planted.out");
     ASSERT_EQ(planted.size(), 1u);
@@ -127,7 +122,7 @@ void ToolOutputChecks::leavesTheFileAsItWasWhenSignalledMidWrite() const {
     const ChildResult r =
         runChildSignalledWhileWriting(_program, _arguments(out.string()), _dir / "stderr", SIGTERM);
     EXPECT_EQ(r.signal, SIGTERM) << "status " << r.status << ": " << r.err;
-    EXPECT_TRUE(slurp(out) == "the previous output") << "the file was replaced";
+    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
     EXPECT_EQ(leftBeside("signalled.out"), std::vector<std::string>{})
         << "a temporary file is left behind";
     fs::remove(out);

@@ -3,12 +3,11 @@
 #include "morv/Error.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FifoReader.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sys/stat.h>
 
@@ -20,11 +19,6 @@ using test::errorOf;
 
 const std::vector<uint8_t> BYTES{'n', 'e', 'w', 0, 0xFF};
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 mode_t modeOf(const fs::path& file) {
     struct stat st {};
     stat(file.c_str(), &st);
@@ -33,14 +27,6 @@ mode_t modeOf(const fs::path& file) {
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    std::set<std::string> files() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(scratch.dir())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
     test::pack::PackFixture scratch;
 };
 
@@ -50,14 +36,14 @@ TEST_F(AtomicFileTest, WritesANewFileOrReplacesARegularOneKeepingItsMode) {
     const mode_t umaskWas = umask(027);
     const fs::path out = scratch.path("out.rom");
     AtomicFile::write(out, BYTES);
-    EXPECT_EQ(slurp(out), std::string("new\0\xFF", 5));
+    EXPECT_EQ(test::fileText(out), std::string("new\0\xFF", 5));
     EXPECT_EQ(modeOf(out), 0640u);
 
     fs::permissions(out, fs::perms(0604));
     AtomicFile::write(out, std::vector<uint8_t>{'2'});
-    EXPECT_EQ(slurp(out), "2");
+    EXPECT_EQ(test::fileText(out), "2");
     EXPECT_EQ(modeOf(out), 0604u);
-    EXPECT_EQ(files(), std::set<std::string>{"out.rom"});
+    EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"});
     umask(umaskWas);
 }
 
@@ -71,13 +57,14 @@ TEST_F(AtomicFileTest, ASymlinkStaysAndItsFinalTargetIsWritten) {
     AtomicFile::write(scratch.path("link"), BYTES);
     EXPECT_EQ(fs::read_symlink(scratch.path("link")), "sub/hop");
     EXPECT_EQ(fs::read_symlink(scratch.path("sub/hop")), scratch.path("sub/target"));
-    EXPECT_EQ(slurp(scratch.path("sub/target")), std::string("new\0\xFF", 5));
+    EXPECT_EQ(test::fileText(scratch.path("sub/target")), std::string("new\0\xFF", 5));
 
     fs::create_symlink("dangling-target", scratch.path("dangling"));
     AtomicFile::write(scratch.path("dangling"), BYTES);
     EXPECT_TRUE(fs::is_symlink(scratch.path("dangling")));
-    EXPECT_EQ(slurp(scratch.path("dangling-target")), std::string("new\0\xFF", 5));
-    EXPECT_EQ(files(), (std::set<std::string>{"dangling", "dangling-target", "link", "sub"}));
+    EXPECT_EQ(test::fileText(scratch.path("dangling-target")), std::string("new\0\xFF", 5));
+    EXPECT_EQ(test::fileNames(scratch.dir()),
+              (std::set<std::string>{"dangling", "dangling-target", "link", "sub"}));
 }
 
 TEST_F(AtomicFileTest, AFifoIsWrittenInPlace) {
@@ -86,7 +73,7 @@ TEST_F(AtomicFileTest, AFifoIsWrittenInPlace) {
     AtomicFile::write(fifo, BYTES);
     EXPECT_EQ(reader.finish(), std::string("new\0\xFF", 5));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(files(), std::set<std::string>{"fifo"});
+    EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"fifo"});
 }
 
 // A writer's failure is its own error; the file stays as it was, and no
@@ -100,8 +87,8 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheFileAsItWas) {
                   });
               }),
               "the writer failed");
-    EXPECT_EQ(slurp(scratch.path("out.rom")), "old");
-    EXPECT_EQ(files(), std::set<std::string>{"out.rom"});
+    EXPECT_EQ(test::fileText(scratch.path("out.rom")), "old");
+    EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"});
 }
 
 TEST_F(AtomicFileTest, ErrorsNameTheFileAsGiven) {
@@ -120,7 +107,7 @@ TEST_F(AtomicFileTest, ErrorsNameTheFileAsGiven) {
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { AtomicFile::write(c.file, BYTES); }), c.error);
     }
-    EXPECT_EQ(files(), (std::set<std::string>{"folder", "loop"}));
+    EXPECT_EQ(test::fileNames(scratch.dir()), (std::set<std::string>{"folder", "loop"}));
 }
 
 // The names come from the source it is given: a symlink planted at the one
@@ -136,8 +123,8 @@ TEST_F(AtomicFileTest, ASymlinkAtTheTemporaryNameIsNeverFollowed) {
     AtomicFile::write(
         scratch.path("out.rom"), [](std::FILE* stream) { std::fputs("new", stream); }, names);
     EXPECT_EQ(tried, (std::vector<std::string>{"planted", "fresh"}));
-    EXPECT_EQ(slurp(scratch.path("out.rom")), "new");
-    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_EQ(test::fileText(scratch.path("out.rom")), "new");
+    EXPECT_EQ(test::fileText(scratch.path("victim.txt")), "the victim's own text");
     EXPECT_TRUE(fs::is_symlink(scratch.path("out.rom.tmp-planted")));
 }
 

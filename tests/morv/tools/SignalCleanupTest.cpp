@@ -4,12 +4,12 @@
 #include "morv/tools/SignalCleanup.h"
 
 #include "morv/tools/TemporaryFile.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,18 +46,7 @@ protected:
         return status;
     }
 
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(scratch.dir())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    std::string out() const {
-        std::ifstream in(scratch.path("out.rom"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string out() const { return test::fileText(scratch.path("out.rom")); }
 
     test::pack::PackFixture scratch;
 };
@@ -69,7 +58,8 @@ TEST_F(SignalCleanupTest, EachSignalRemovesThePendingFileAndStillEndsTheProcess)
         const int status = childRaising(signal);
         ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal);
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(files(), std::vector<std::string>{"out.rom"}) << strsignal(signal);
+        EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"})
+            << strsignal(signal);
         EXPECT_EQ(out(), "old");
     }
 }
@@ -81,7 +71,7 @@ TEST_F(SignalCleanupTest, ASignalTheProcessIgnoresStaysIgnored) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(out(), "new");
-    EXPECT_EQ(files(), std::vector<std::string>{"out.rom"});
+    EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"});
 }
 
 // Once the file is renamed into place, or removed, a signal finds nothing

@@ -1,12 +1,11 @@
 #include "morv/tools/TemporaryFile.h"
 
 #include "tests/support/ErrorOf.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using morv::tools::TemporaryFile;
 using test::errorOf;
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The names it is given, in turn; the last one again and again.
 TemporaryFile::NameSource names(std::vector<std::string> list, int* asked = nullptr) {
@@ -43,13 +37,6 @@ protected:
     void plant(const std::string& name) const {
         fs::create_symlink(scratch.path("victim.txt"), scratch.path("out.rom.tmp-" + name));
     }
-    std::set<std::string> files() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(scratch.dir())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
 
     test::pack::PackFixture scratch;
 };
@@ -66,10 +53,11 @@ TEST_F(TemporaryFileTest, ANameTakenIsPassedOverForTheNext) {
         close(fd);
         file.commit();
     }
-    EXPECT_EQ(slurp(target()), "new");
-    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_EQ(test::fileText(target()), "new");
+    EXPECT_EQ(test::fileText(scratch.path("victim.txt")), "the victim's own text");
     EXPECT_TRUE(fs::is_symlink(scratch.path("out.rom.tmp-planted")));
-    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
+    EXPECT_EQ(test::fileNames(scratch.dir()),
+              (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
 }
 
 // Past ATTEMPTS names that are all taken it gives up, and writes nothing.
@@ -81,9 +69,10 @@ TEST_F(TemporaryFileTest, NamesThatAreAllTakenFailTheWrite) {
               }),
               "cannot write out.rom: File exists");
     EXPECT_EQ(asked, TemporaryFile::ATTEMPTS);
-    EXPECT_EQ(slurp(scratch.path("victim.txt")), "the victim's own text");
-    EXPECT_EQ(slurp(target()), "the old image");
-    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
+    EXPECT_EQ(test::fileText(scratch.path("victim.txt")), "the victim's own text");
+    EXPECT_EQ(test::fileText(target()), "the old image");
+    EXPECT_EQ(test::fileNames(scratch.dir()),
+              (std::set<std::string>{"out.rom", "out.rom.tmp-planted", "victim.txt"}));
 }
 
 TEST_F(TemporaryFileTest, IsRemovedUnlessCommitted) {
@@ -91,8 +80,8 @@ TEST_F(TemporaryFileTest, IsRemovedUnlessCommitted) {
         TemporaryFile file(target(), std::nullopt, names({"a"}), "out.rom");
         EXPECT_TRUE(fs::exists(file.path()));
     }
-    EXPECT_EQ(files(), (std::set<std::string>{"out.rom", "victim.txt"}));
-    EXPECT_EQ(slurp(target()), "the old image");
+    EXPECT_EQ(test::fileNames(scratch.dir()), (std::set<std::string>{"out.rom", "victim.txt"}));
+    EXPECT_EQ(test::fileText(target()), "the old image");
 }
 
 // A new file's mode is what open(2) gives one (0666 less the umask), a

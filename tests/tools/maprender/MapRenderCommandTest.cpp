@@ -3,27 +3,23 @@
 #include "morv/tools/Base64.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ControlBytes.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 using Result = test::ChildResult;
 
@@ -111,7 +107,7 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
     // which takes 256 MiB to decode: more than the process may have.
     test::pack::PackFixture sources;
     sources.writeBlackPng("black.png", 8192, 8192);
-    mapOnPicture(slurp(sources.path("black.png")), 8192, 1024);
+    mapOnPicture(test::fileText(sources.path("black.png")), 8192, 1024);
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
@@ -180,18 +176,13 @@ TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     EXPECT_TRUE(
         r.err.starts_with("maprender: " + (dir / "out.png").string() + ": cannot write the PNG ("))
         << r.err;
-    EXPECT_EQ(slurp(dir / "out.png"), previous);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"out.png", "stderr"}));
+    EXPECT_EQ(test::fileText(dir / "out.png"), previous);
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"out.png", "stderr"}));
 
     // Without the limit it is replaced by the picture.
     EXPECT_EQ(
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir).status, 0);
-    EXPECT_EQ(slurp(dir / "out.png").substr(1, 3), "PNG");
+    EXPECT_EQ(test::fileText(dir / "out.png").substr(1, 3), "PNG");
 }
 
 class MapRenderOutput : public MapRenderCommand {

@@ -3,6 +3,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ControlBytes.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 #include "tools/synth/Recipe.h"
@@ -12,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string RECIPE = R"({"rate": 8000, "bits": 8, "duration": 0.25,
                                "layers": [{"wave": "square", "freq": 440}]})";
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -60,7 +55,7 @@ TEST_F(SynthCommand, WritesTheRecipesSoundBesideIt) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<uint8_t> wav = tools::synth::renderWav(tools::synth::parseRecipe(RECIPE));
-    EXPECT_EQ(slurp(dir / "beep.wav"), std::string(wav.begin(), wav.end()));
+    EXPECT_EQ(test::fileText(dir / "beep.wav"), std::string(wav.begin(), wav.end()));
     EXPECT_EQ(strays(), std::vector<std::string>{});
 }
 
@@ -75,7 +70,8 @@ TEST_F(SynthCommand, AFailedWriteLeavesThePreviousSoundIntact) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "synth: " + (dir / "beep.json").string() + ": cannot write " +
                          (dir / "beep.wav").string() + ": File too large\n");
-    EXPECT_TRUE(slurp(dir / "beep.wav") == previous) << "the previous sound was overwritten";
+    EXPECT_TRUE(test::fileText(dir / "beep.wav") == previous)
+        << "the previous sound was overwritten";
     EXPECT_EQ(strays(), std::vector<std::string>{});
 }
 
