@@ -2,6 +2,7 @@
 
 #include "morv/DirectTarget.h"
 #include "morv/EllipseRows.h"
+#include "morv/EllipseWalk.h"
 #include "morv/LineSteps.h"
 
 #include <algorithm>
@@ -166,11 +167,6 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
             return b;
         }
     }
-    // The squares are exact in 64 bits; everything derived from them is kept
-    // in doubles, which equal the 32-bit results wherever those do not
-    // overflow and stay defined beyond.
-    const auto rx2 = static_cast<double>(int64_t{radiusX} * radiusX);
-    const auto ry2 = static_cast<double>(int64_t{radiusY} * radiusY);
     const double cx = x;
     const double cy = y;
 
@@ -197,37 +193,7 @@ Bitmap& Paint::ellipsei(Bitmap& b, int32_t x, int32_t y, int32_t radiusX, int32_
         }
     };
 
-    double px = 0;
-    double py = radiusY;
-    double ex = 0;
-    double ey = 2 * rx2 * py;
-    double d1 = static_cast<double>(int64_t{radiusY} - int64_t{radiusX} * radiusX) * radiusY +
-                0.25 * radiusX * radiusX;
-    while (ey > ex) {
-        plot(px, py);
-        px += 1;
-        ex += 2 * ry2;
-        if (d1 < 0) {
-            d1 += ex + ry2;
-        } else {
-            py -= 1;
-            ey -= 2 * rx2;
-            d1 += ex - ey + ry2;
-        }
-    }
-    double d2 = (px + 0.5) * (px + 0.5) * ry2 + (py - 1) * (py - 1) * rx2 - rx2 * ry2;
-    while (py >= 0) {
-        plot(px, py);
-        py -= 1;
-        ey -= 2 * rx2;
-        if (d2 > 0) {
-            d2 += rx2 - ey;
-        } else {
-            px += 1;
-            ex += 2 * ry2;
-            d2 += ex - ey + rx2;
-        }
-    }
+    walkEllipse(radiusX, radiusY, plot);
     return b;
 }
 

@@ -10,6 +10,7 @@
 #include "bench/support/PlainDrawing.h"
 #include "morv/CRT.h"
 #include "morv/ConsoleConfig.h"
+#include "morv/EllipseWalk.h"
 #include "morv/FrameBuffer.h"
 #include "morv/MORV.h"
 #include "morv/Palette.h"
@@ -118,40 +119,12 @@ void SplashConsoleFrame(benchmark::State& state) {
     };
     // The midpoint walk of the console's ellipse, one span per row it finds.
     auto disc = [&](int32_t cx, int32_t cy, int32_t r, uint8_t color) {
-        const auto r2 = static_cast<double>(r) * r;
-        double px = 0, py = r, ex = 0, ey = 2 * r2 * py;
-        auto plot = [&] {
+        morv::walkEllipse(r, r, [&](double px, double py) {
             const auto first = static_cast<int64_t>(cx - px);
             const auto last = static_cast<int64_t>(cx + px);
             span(static_cast<int64_t>(cy + py), first, last, color);
             span(static_cast<int64_t>(cy - py), first, last, color);
-        };
-        double d1 = static_cast<double>(r - int64_t{r} * r) * r + 0.25 * r * r;
-        while (ey > ex) {
-            plot();
-            px += 1;
-            ex += 2 * r2;
-            if (d1 < 0) {
-                d1 += ex + r2;
-            } else {
-                py -= 1;
-                ey -= 2 * r2;
-                d1 += ex - ey + r2;
-            }
-        }
-        double d2 = (px + 0.5) * (px + 0.5) * r2 + (py - 1) * (py - 1) * r2 - r2 * r2;
-        while (py >= 0) {
-            plot();
-            py -= 1;
-            ey -= 2 * r2;
-            if (d2 > 0) {
-                d2 += r2 - ey;
-            } else {
-                px += 1;
-                ex += 2 * r2;
-                d2 += ex - ey + r2;
-            }
-        }
+        });
     };
     auto baseline = [&] {
         // Locals, which the byte stores cannot be taken to change.

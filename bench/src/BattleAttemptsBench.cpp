@@ -43,7 +43,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double FRAME_BUDGET = 1.0 / 60;
+constexpr double FRAME_BUDGET = bench::GameConsole::FRAME;
 // Frames of play before the player's flyer is struck down.
 constexpr int PLAY_FRAMES = 600;
 // Frames of the shop once the iris has opened on it.

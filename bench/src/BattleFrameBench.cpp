@@ -36,7 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double FRAME_BUDGET = 1.0 / 60;
+constexpr double FRAME_BUDGET = bench::GameConsole::FRAME;
 constexpr std::uint64_t SEED = 21;
 // Frames an attempt is recorded for, unless its flyer dies first.
 constexpr int RECORD_FRAMES = 900;

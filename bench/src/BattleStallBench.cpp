@@ -33,10 +33,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double FRAME_BUDGET = 1.0 / 60;
+// The budget of a frame: one at 60 fps.
+constexpr double FRAME_BUDGET = bench::GameConsole::FRAME;
 constexpr int PLAY_FRAMES = 180;
 constexpr int PASSES = 5;
-constexpr std::array<double, 4> STALLS{0.05, 0.25, 1, 1e9};
+
+struct Stall {
+    double seconds;
+    const char* name;
+};
+constexpr std::array<Stall, 4> STALLS{{{0.05, "0.05"}, {0.25, "0.25"}, {1, "1"}, {1e9, "1e9"}}};
 
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -66,7 +72,7 @@ void BattleStall(benchmark::State& state) {
                 }
                 recording.steer();
                 const auto t0 = Clock::now();
-                game.frame(STALLS[s]);
+                game.frame(STALLS[s].seconds);
                 const double stalled = seconds(t0, Clock::now());
                 recording.reset();
                 game.console().setState(std::make_shared<morv::State>(game.console()));
@@ -83,10 +89,10 @@ void BattleStall(benchmark::State& state) {
         }
         state.SetIterationTime(total);
     }
-    const char* const names[] = {"0.05", "0.25", "1", "1e9"};
     for (std::size_t s = 0; s < STALLS.size(); ++s) {
-        state.counters[std::string("stall_") + names[s] + "_budget"] = stall[s] / FRAME_BUDGET;
-        state.counters[std::string("fifteen_") + names[s] + "_budget"] = fifteen[s] / FRAME_BUDGET;
+        const std::string name = STALLS[s].name;
+        state.counters["stall_" + name + "_budget"] = stall[s] / FRAME_BUDGET;
+        state.counters["fifteen_" + name + "_budget"] = fifteen[s] / FRAME_BUDGET;
     }
     state.counters["busiest_budget"] = busiest / FRAME_BUDGET;
     state.counters["mean_budget"] = mean / FRAME_BUDGET;

@@ -18,7 +18,7 @@ public:
     static constexpr double STEP = 1.0 / 60;
     // What a frame plays at most: a quarter of a second, in steps of STEP.
     static constexpr std::int32_t MOST_STEPS = 15;
-    static constexpr double MOST_PLAYED = 0.25;
+    static constexpr double MOST_PLAYED = MOST_STEPS * STEP;
 
     // The steps of a frame of dt seconds.
     explicit FrameSteps(double dt);

@@ -4,7 +4,7 @@
 
 #include "morv/EllipseRows.h"
 
-#include "tests/morv/EllipseWalk.h"
+#include "morv/EllipseWalk.h"
 #include "tests/support/Sanitized.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::vector<Plots> walkedRows(int32_t radiusX, int32_t radiusY) {
     auto plot = [&](double px, double py) {
         widen(rows[static_cast<size_t>(py)], static_cast<int64_t>(px));
     };
-    test::walkEllipse(radiusX, radiusY, plot);
+    morv::walkEllipse(radiusX, radiusY, plot);
     return rows;
 }
 

@@ -8,8 +8,8 @@
 
 #include "morv/Paint.h"
 
+#include "morv/EllipseWalk.h"
 #include "morv/FrameBuffer.h"
-#include "tests/morv/EllipseWalk.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Sanitized.h"
 #include "tests/support/TargetPair.h"
@@ -91,7 +91,7 @@ std::vector<Plot> ellipseWalk(int32_t radiusX, int32_t radiusY) {
     auto plot = [&](double px, double py) {
         plots.push_back({static_cast<int64_t>(px), static_cast<int64_t>(py)});
     };
-    test::walkEllipse(radiusX, radiusY, plot);
+    morv::walkEllipse(radiusX, radiusY, plot);
     return plots;
 }
 

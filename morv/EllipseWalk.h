@@ -1,13 +1,15 @@
 #pragma once
 
-// The walk of ellipsei's midpoint algorithm as it is stated, in floating
-// point (exact while the radii's product stays below 2^24): the oracle that
-// the ellipse's faster paths are tested against. plot(px, py) is called for
-// every plot, in order.
+// walkEllipse: the walk of Paint::ellipsei's midpoint algorithm as it is
+// stated, for one quadrant: plot(px, py) is called for every plot, in order.
+// The squares are exact in 64 bits; everything derived from them is kept in
+// doubles, which equal the 32-bit results wherever those do not overflow and
+// stay defined beyond. What lands on a target without the walk
+// (EllipseRows) is what it plots.
 
 #include <cstdint>
 
-namespace test {
+namespace morv {
 
 template <class Plot>
 void walkEllipse(int32_t radiusX, int32_t radiusY, Plot&& plot) {
@@ -46,4 +48,4 @@ void walkEllipse(int32_t radiusX, int32_t radiusY, Plot&& plot) {
     }
 }
 
-} // namespace test
+} // namespace morv
