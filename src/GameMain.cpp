@@ -30,9 +30,9 @@
 #include "src/entities/Gate.h"
 #include "src/entities/KnightSpawn.h"
 #include "src/entities/units/UnitEntity.h"
-#include "src/shared/FrameSteps.h"
 #include "src/shared/GameData.h"
 #include "src/shared/ParticlesData.h"
+#include "src/shared/StepClock.h"
 #include "src/shared/Utils.h"
 #include "src/tiled/LevelMap.h"
 #include "src/tiled/LevelMapCache.h"
@@ -194,6 +194,7 @@ GameMain::GameMain(morv::MORV& console, std::string map_name, std::shared_ptr<Ga
     parts.collision = collision != named_tilemaps.end() ? collision->second : nullptr;
     parts.named_tilemaps = named_tilemaps;
     parts.audio = audio.get();
+    parts.clock = &clock_;
     parts.particles = particles_;
     parts.sprites = console.rom->sprites;
     parts.tilemapRenderSystem = tilemapRenderSystem;
@@ -221,10 +222,10 @@ void GameMain::update(double dt) {
     // A step may hand the level over to another screen, which may then hold
     // the only other reference to it.
     const std::shared_ptr<GameMain> held = weak_from_this().lock();
-    FrameSteps(dt).play([this](double step) {
+    clock_.play(dt, [this] {
         const morv::State* const current = morv.state().get();
-        timeline.update(step);
-        ecs_engine->update(step);
+        timeline.update(StepClock::STEP);
+        ecs_engine->update(StepClock::STEP);
         // The exit, the hand-over after a death: the level has ended.
         return morv.state().get() == current;
     });

@@ -9,6 +9,7 @@
 
 #include "morv/State.h"
 #include "morv/Timeline.h"
+#include "src/shared/StepClock.h"
 
 #include <cstdint>
 #include <map>
@@ -95,6 +96,8 @@ private:
     std::shared_ptr<GameMain*> self_;
     std::shared_ptr<ecs::Entity> show_player_;
     std::shared_ptr<ParticlesData> particles_;
+    // The level's steps; its sound system reads it during updates only.
+    StepClock clock_;
     // The attempt ended at the exit: a death in the same frame is not one.
     bool ended_ = false;
     // rec_player has recorded this attempt.

@@ -72,7 +72,13 @@ void HeadlessBackend::runFrames(int count) {
     Stage& s = stage();
     const double interval = 1000.0 / window_->frameRate();
     for (int i = 0; i < count; ++i) {
-        runFrame(s);
+        if (frameWork_) {
+            mainQueue().runPending();
+            soundOutput().deliverCompletions();
+            frameWork_();
+        } else {
+            runFrame(s);
+        }
         present(s);
         if (!frameSteps_.empty()) {
             const int step = frameSteps_[nextFrameStep_];

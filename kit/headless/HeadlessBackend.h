@@ -70,7 +70,8 @@ public:
     void advanceTime(int ms);
 
     // Runs frames of the application's window: each is one turn of the loop
-    // (queued work, sound completions, "enterFrame", the picture recorded),
+    // (queued work, sound completions, "enterFrame" or the frame work of
+    // setFrameWork, the picture recorded),
     // then the clock moves on to the next frame at the window's frame rate,
     // or by the steps of setFrameSteps.
     void runFrames(int count);
@@ -78,6 +79,11 @@ public:
     // and repeated, in place of the window's frame rate: a clock of uneven
     // frames, or one with a stall. Empty goes back to the frame rate.
     void setFrameSteps(std::vector<int> steps);
+    // What each frame runs in place of dispatching "enterFrame" (queued work
+    // and sound completions still come first): a test that drives its console
+    // with times the millisecond clock cannot give, such as exact sixtieths
+    // of a second. Empty goes back to "enterFrame".
+    void setFrameWork(std::function<void()> work) { frameWork_ = std::move(work); }
 
     void keyDown(int keyCode);
     void keyUp(int keyCode);
@@ -122,6 +128,7 @@ private:
     // Fraction of a millisecond carried from one frame interval to the next.
     double frameClock_ = 0;
     std::vector<int> frameSteps_;
+    std::function<void()> frameWork_;
     std::size_t nextFrameStep_ = 0;
     int framesRun_ = 0;
     int padsAdded_ = 0;

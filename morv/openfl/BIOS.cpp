@@ -119,6 +119,7 @@ void BIOS::connect(MORV& console) {
         resize();
     }
     lastTime_ = getTimer();
+    firstFrame_ = true;
 }
 
 std::shared_ptr<audio::IAudioBuffer> BIOS::createAudioBuffer(audio::IAudioStream& stream) {
@@ -155,9 +156,15 @@ void BIOS::onEnterFrame() {
         return;
     }
     const int32_t t = getTimer();
-    // The difference of two 32-bit readings, wrapping as they do.
+    // The difference of two 32-bit readings, wrapping as they do. The first
+    // frame plays no time: what went before it (the rest of the console's
+    // construction, the loop's start) is no time of the console's states,
+    // and the splash's second would be over before it was shown.
     const auto elapsed =
-        static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(lastTime_));
+        firstFrame_
+            ? 0
+            : static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(lastTime_));
+    firstFrame_ = false;
     morv_->update(elapsed / 1000.0);
     morv_->render();
     lastTime_ = t;

@@ -56,8 +56,8 @@ public:
     int32_t getTimer() override;
 
     // One frame: update(dt) with dt the seconds since the previous frame's
-    // timer reading (the first from connect's), then render. Nothing before
-    // connect.
+    // timer reading (0 in the first frame after connect), then render.
+    // Nothing before connect.
     void onEnterFrame();
     // Scales the bitmap by the one factor that fits it into the stage and
     // centres it. Nothing before createCRT.
@@ -82,6 +82,7 @@ private:
     MORV* morv_ = nullptr;
     bool autosize_;
     int32_t lastTime_ = 0;
+    bool firstFrame_ = false;
     // Last, so that the listeners are off before anything they use goes.
     kit::Subscription frame_;
     std::vector<kit::Subscription> connection_;

@@ -1,5 +1,6 @@
-// How a level plays a frame: a long one as steps of a frame at 60 fps, at
-// most a quarter of a second of them, the step that ends the level its last.
+// How a level plays its frames: as whole steps of 1/60 s, the time not yet
+// played kept for later frames, at most a quarter of a second of them a
+// frame, the step that ends the level its last.
 
 #include "src/GameMain.h"
 
@@ -11,7 +12,7 @@
 #include "src/ecs/components/Health.h"
 #include "src/entities/units/Dasher.h"
 #include "src/entities/units/Flyer.h"
-#include "src/shared/FrameSteps.h"
+#include "src/shared/StepClock.h"
 #include "tests/src/AttemptScript.h"
 #include "tests/src/LevelFixture.h"
 
@@ -67,24 +68,46 @@ protected:
     std::shared_ptr<StepProbe> probe;
 };
 
-TEST_F(GameMainStepsTest, AFrameIsPlayedAsStepsOfAFrameAtSixtyFramesASecond) {
+// Frames of any length play whole steps of 1/60 s: as many as their time
+// holds with what earlier frames left, at most a quarter second's a frame.
+TEST_F(GameMainStepsTest, FramesPlayWholeStepsOfASixtiethOfASecond) {
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Row {
-        double dt;
-        std::size_t count;
-        double step;
+        // Taken in turn for 60 frames.
+        std::vector<double> frames;
+        // The steps of each frame, in turn, or empty where only `total` is
+        // checked.
+        std::vector<std::size_t> steps;
+        std::size_t total;
     };
-    for (const Row& row : std::vector<Row>{{FRAME, 1, FRAME},
-                                           {0.016, 1, 0.016},
-                                           {0.017, 1, 0.017},
-                                           {0.05, 3, FRAME},
-                                           {0.25, 15, FRAME},
-                                           {30, 15, FRAME},
-                                           {1e9, 15, FRAME},
-                                           {inf, 15, FRAME}}) {
+    for (const Row& row : std::vector<Row>{
+             {{FRAME}, {1}, 60},
+             {{0.016, 0.017, 0.017}, {1}, 60},
+             {{0.019, 0.014, 0.016, 0.017, 0.017}, {1}, 60},
+             // 0.4 s and half a step.
+             {{0.007, 0.007, 0.006}, {}, 24},
+             {{0.033, 0.033, 0.034}, {2}, 120},
+             {{0.05}, {3}, 180},
+             {{0.25}, {15}, 900},
+             {{30}, {15}, 900},
+             {{1e9}, {15}, 900},
+             {{inf}, {15}, 900},
+             {{0, -0.5, nan}, {0}, 0},
+         }) {
         current("intro", std::make_shared<Dasher>());
-        consoleFrames(1, row.dt);
-        EXPECT_EQ(steps(), std::vector<double>(row.count, row.step)) << row.dt;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < 60; ++i) {
+            consoleFrames(1, row.frames[i % row.frames.size()]);
+            const std::vector<double> played = steps();
+            EXPECT_EQ(played, std::vector<double>(played.size(), StepClock::STEP));
+            if (!row.steps.empty()) {
+                EXPECT_EQ(played.size(), row.steps[i % row.steps.size()])
+                    << "frame " << i << " of " << row.frames.front();
+            }
+            total += played.size();
+        }
+        EXPECT_EQ(total, row.total) << row.frames.front();
     }
 }
 
@@ -182,7 +205,7 @@ TEST_F(GameMainStepsTest, AFrameOfAThousandMillionSecondsWithSixAttemptsIsFiftee
     consoleFrames(60);
     steps();
     consoleFrames(1, 1e9);
-    EXPECT_EQ(steps(), std::vector<double>(15, FRAME));
+    EXPECT_EQ(steps(), std::vector<double>(15, StepClock::STEP));
     consoleFrames(60);
     EXPECT_EQ(steps().size(), 60u);
     EXPECT_EQ(console->state(), game);

@@ -17,9 +17,11 @@
 #include "src/ecs/components/Pos.h"
 #include "src/entities/units/UnitEntity.h"
 #include "src/shared/GameData.h"
+#include "tests/support/FrameRates.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScreenCensus.h"
 
+#include "kit/headless/HeadlessBackend.h"
 #include "morv/MORV.h"
 
 #include <gtest/gtest.h>
@@ -355,15 +357,19 @@ struct Screens {
     // The frame after which each became current.
     std::vector<int> at;
     std::vector<std::uint64_t> hashes;
+    // For each screen shown, the hashes of the frames it drew while a level
+    // was current (empty for the other screens).
+    std::vector<std::vector<std::uint64_t>> levelFrames;
 };
 
-// Plays the script on a clock of these steps (empty: 60 frames a second).
-// With `sections`, the frames at which the screens became current at 60 fps,
-// each step is delivered instead at the same time after its screen became
-// current in this run, so that a script timed at 60 fps plays alike on
-// another clock.
+// Plays the script on a clock of these steps (empty: 60 frames a second),
+// or with every frame's update exactly 1/60 s, which the millisecond clock
+// cannot give. With `sections`, the frames at which the screens became
+// current at 60 fps, each step is delivered instead at the same time after
+// its screen became current in this run, so that a script timed at 60 fps
+// plays alike on another clock.
 Screens playThrough(const test::InputScript& script, int frames, const std::vector<int>& clock,
-                    const std::vector<int>* sections = nullptr) {
+                    const std::vector<int>* sections = nullptr, bool exactSixtieths = false) {
     // Steps delivered by section still need the script's pad: a step past
     // the run's end brings it.
     std::vector<test::InputStep> beyond;
@@ -377,12 +383,23 @@ Screens playThrough(const test::InputScript& script, int frames, const std::vect
     }
     test::ProgramRun run(SEED, sections ? test::InputScript(beyond) : script);
     run.backend().setFrameSteps(clock);
+    if (exactSixtieths) {
+        run.backend().setFrameWork([] {
+            if (morv::MORV* console = test::ProgramRun::console()) {
+                console->update(1.0 / 60);
+                console->render();
+            }
+        });
+    }
     const double frameTime = clock.empty() ? 1000.0 / 60
                                            : std::accumulate(clock.begin(), clock.end(), 0.0) /
                                                  static_cast<double>(clock.size());
     Screens result;
     std::weak_ptr<morv::State> shown;
     std::vector<test::InputStep> pending;
+    // The frames, by index into the run's hashes, drawn while each level was
+    // current.
+    std::vector<std::vector<std::size_t>> levelFrames;
     run.run(frames, [&](morv::MORV& console) {
         const int frame = run.backend().framesRun();
         const std::shared_ptr<morv::State>& state = console.state();
@@ -390,6 +407,7 @@ Screens playThrough(const test::InputScript& script, int frames, const std::vect
             shown = state;
             result.shown.push_back(describe(*state));
             result.at.push_back(frame);
+            levelFrames.emplace_back();
             const std::size_t k = result.at.size() - 1;
             if (sections && k < sections->size()) {
                 const int from = (*sections)[k];
@@ -405,12 +423,21 @@ Screens playThrough(const test::InputScript& script, int frames, const std::vect
                                  [](const auto& a, const auto& b) { return a.frame < b.frame; });
             }
         }
+        if (dynamic_cast<GameMain*>(state.get()) != nullptr && !levelFrames.empty()) {
+            levelFrames.back().push_back(run.frameHashes().size() - 1);
+        }
         while (!pending.empty() && pending.front().frame <= frame) {
             run.input().apply(pending.front());
             pending.erase(pending.begin());
         }
     });
     result.hashes = run.frameHashes();
+    for (const auto& indices : levelFrames) {
+        result.levelFrames.emplace_back();
+        for (const std::size_t i : indices) {
+            result.levelFrames.back().push_back(result.hashes[i]);
+        }
+    }
     return result;
 }
 
@@ -435,10 +462,11 @@ std::string hex(const std::vector<std::uint64_t>& values) {
     return out.str();
 }
 
-// Every frame of a play-through of both maps, at 60 frames a second and at
-// frames of 16 and 17 ms by turns, is the picture it was before levels
-// played long frames in steps: frames as long as these are one step each.
-TEST(ScriptedPlayThrough, FramesAtSixtyASecondAreAsPinned) {
+// A play-through of both maps at 60 frames a second: its frames are pinned,
+// and on a clock with a late frame and its catch-up in every ten, every frame
+// that a level draws is the same picture at the same point of that level's
+// play (the iris and the other screens take the frames' time as it comes).
+TEST(ScriptedPlayThrough, LevelsAtSixtyFramesASecondDrawAlikeOnEveryClock) {
     std::string text = SCRIPT;
     text += BATTLE_SCRIPT;
     const test::InputScript script = test::InputScript::parse(text);
@@ -448,18 +476,30 @@ TEST(ScriptedPlayThrough, FramesAtSixtyASecondAreAsPinned) {
     expected.push_back("Shop battle after a death, attempts 1, money 0, known ram shooter");
     EXPECT_EQ(sixty.shown, expected);
     const std::vector<std::uint64_t> sixtyDigests = {
-        0x8cb8df6509e9e247ull, 0x776bb73b2bcc6f63ull, 0x120fbd1b46983ec4ull, 0xfcee41574dcb0d1dull,
-        0xcf656d2dab944b9ull,  0xe2a6e7df31cb1d6aull, 0x4a5b48576649e4f2ull, 0x848b4b05f3e83f14ull,
+        0x5fbf41497823b2ecull, 0x9e2f3c09db1b9bebull, 0xb8decc07935b6428ull, 0xcfca5779a917c92cull,
+        0x786b861f8df8441cull, 0x50711370d669526dull, 0xc66fdde1ee2c723aull, 0xdaf0fd6a03f1dd74ull,
     };
     EXPECT_EQ(digests(sixty.hashes), sixtyDigests) << hex(digests(sixty.hashes));
 
-    const Screens uneven = playThrough(script, BATTLE_FRAMES, {16, 17}, &sixty.at);
-    EXPECT_EQ(uneven.shown, expected);
-    const std::vector<std::uint64_t> unevenDigests = {
-        0x5b9996b331d5191ull,  0xb2f72b96ab426e6full, 0x48e448067148276ull,  0x8c94b110939d803aull,
-        0x646a9dda582de958ull, 0xfbf337ba55e82b5ull,  0xc53189af0b6dca30ull, 0x9841f7ca5a1e528bull,
-    };
-    EXPECT_EQ(digests(uneven.hashes), unevenDigests) << hex(digests(uneven.hashes));
+    const std::vector<int> lateClock =
+        test::FrameRate("late", test::sixtyWithALateFrameInTen()).milliseconds();
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact sixtieths" : "a late frame in ten");
+        const Screens other = playThrough(script, BATTLE_FRAMES,
+                                          exact ? std::vector<int>{} : lateClock, &sixty.at, exact);
+        EXPECT_EQ(other.shown, expected);
+        ASSERT_EQ(other.levelFrames.size(), sixty.levelFrames.size());
+        for (std::size_t k = 0; k < sixty.levelFrames.size(); ++k) {
+            const std::vector<std::uint64_t>& a = sixty.levelFrames[k];
+            const std::vector<std::uint64_t>& b = other.levelFrames[k];
+            // The run's end may cut the last level a frame or two apart.
+            const std::size_t n = std::min(a.size(), b.size());
+            EXPECT_GE(n + 2, std::max(a.size(), b.size())) << sixty.shown[k];
+            for (std::size_t f = 0; f < n; ++f) {
+                ASSERT_EQ(b[f], a[f]) << sixty.shown[k] << ": its frame " << f << " differs";
+            }
+        }
+    }
 }
 
 } // namespace

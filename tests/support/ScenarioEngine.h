@@ -34,9 +34,9 @@
 #include "src/ecs/components/Record.h"
 #include "src/ecs/systems/LevelSystems.h"
 #include "src/ecs/systems/TilemapRenderSystem.h"
-#include "src/shared/FrameSteps.h"
 #include "src/shared/HitGroup.h"
 #include "src/shared/ParticlesData.h"
+#include "src/shared/StepClock.h"
 #include "tests/support/TestAudio.h"
 #include "tests/support/TestConsole.h"
 
@@ -177,13 +177,13 @@ public:
         return e;
     }
 
-    // One frame of the level: the engine's update, in steps as the level
-    // plays a long frame, then its render into `picture` (cleared to colour 1
+    // One frame of the level: the engine's update in the steps the level
+    // plays for it (none, one or several), then its render into `picture` (cleared to colour 1
     // first, its scroll reset afterwards).
     void frame(double dt = FRAME) {
         start();
-        FrameSteps(dt).play([this](double step) {
-            engine.update(step);
+        clock.play(dt, [this] {
+            engine.update(StepClock::STEP);
             return true;
         });
         picture.clear(1);
@@ -263,6 +263,8 @@ public:
     // Draws "props_under", then the ground units; the camera (scroll) stays 0.
     std::shared_ptr<ecs::systems::TilemapRenderSystem> tilemapRenderSystem;
     std::shared_ptr<ParticlesData> particles = std::make_shared<ParticlesData>();
+    // The level's steps: frame() plays whole steps of 1/60 s, as the level does.
+    StepClock clock;
     ecs::Engine engine;
     morv::FrameBuffer picture{256, 240};
 
@@ -279,6 +281,7 @@ private:
         parts.collision = collision;
         parts.named_tilemaps = tilemaps;
         parts.audio = &mixer;
+        parts.clock = &clock;
         parts.particles = particles;
         parts.sprites = console->rom->sprites;
         parts.tilemapRenderSystem = tilemapRenderSystem;

@@ -2,6 +2,7 @@
 
 #include "src/ecs/Entity.h"
 #include "src/ecs/components/Cooldown.h"
+#include "src/shared/StepClock.h"
 
 #include <memory>
 
@@ -16,8 +17,10 @@ void CooldownSystem::updateEntity(Entity& e, double dt) {
     if (!cooldown || !(cooldown->time > 0)) {
         return;
     }
+    // A rounding leftover of the steps is no time left: the tank fires in
+    // the step its reload time is up.
     const double left = cooldown->time - dt;
-    cooldown->time = left < 0 ? 0 : left;
+    cooldown->time = left < StepClock::LEFTOVER ? 0 : left;
 }
 
 } // namespace ecs::systems

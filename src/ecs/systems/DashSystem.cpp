@@ -4,6 +4,7 @@
 #include "src/ecs/components/Dash.h"
 #include "src/ecs/components/Direction.h"
 #include "src/ecs/components/Speed.h"
+#include "src/shared/StepClock.h"
 
 #include <memory>
 
@@ -20,8 +21,9 @@ void DashSystem::updateEntity(Entity& e, double dt) {
     if (!d || !e.has<Direction>() || !e.has<Speed>()) {
         return;
     }
-    // A time that is not a number ends the dash instead of holding it forever.
-    if (!(d->time > 0)) {
+    // A time that is not a number ends the dash instead of holding it forever,
+    // and a rounding leftover of its steps is no time left.
+    if (!(d->time > StepClock::LEFTOVER)) {
         d->ran_out = true;
         d->cancel();
         e.remove({d});

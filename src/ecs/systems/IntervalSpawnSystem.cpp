@@ -3,6 +3,7 @@
 #include "src/ecs/Engine.h"
 #include "src/ecs/Entity.h"
 #include "src/ecs/IntervalSpawn.h"
+#include "src/shared/StepClock.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +17,9 @@ void IntervalSpawnSystem::updateEntity(Entity& e, double dt) {
     if (!counting) {
         return;
     }
-    if (!(counting->time >= counting->interval)) {
+    // Steps that add up to the interval but for a rounding leftover have
+    // reached it.
+    if (!(counting->time >= counting->interval - StepClock::LEFTOVER)) {
         counting->time += dt;
         return;
     }

@@ -74,7 +74,7 @@ std::vector<std::shared_ptr<System>> LevelSystems::build(const Parts& parts) {
         std::make_shared<RecordSystem>(),
         std::make_shared<PlaySystem>(),
         std::make_shared<TilemapUpdateSystem>(parts.named_tilemaps),
-        std::make_shared<SoundSystem>(parts.audio),
+        std::make_shared<SoundSystem>(parts.audio, parts.clock),
         std::make_shared<ParticlesUpdateSystem>(parts.particles),
         std::make_shared<IntervalSpawnSystem>(),
         std::make_shared<RemoveSystem>(),

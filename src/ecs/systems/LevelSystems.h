@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class StepClock;
+
 namespace morv {
 class Tilemap;
 namespace audio {
@@ -57,6 +59,9 @@ public:
         std::shared_ptr<const morv::SpriteMap> sprites;
         // Built with the map, before the other systems; the level keeps it.
         std::shared_ptr<TilemapRenderSystem> tilemapRenderSystem;
+        // The level's steps, whose frames the sound system keeps apart;
+        // observed, may be null.
+        const StepClock* clock = nullptr;
     };
 
     // In frame order. A missing tile-map render system raises an error.

@@ -2,6 +2,7 @@
 
 #include "src/ecs/Entity.h"
 #include "src/ecs/components/Sound.h"
+#include "src/shared/StepClock.h"
 
 #include "morv/audio/AudioMixer.h"
 
@@ -11,17 +12,23 @@ namespace ecs::systems {
 
 using components::Sound;
 
-SoundSystem::SoundSystem(morv::audio::AudioMixer* audio)
-    : UpdateSystem(classes<Sound>()), audio(audio) {}
+SoundSystem::SoundSystem(morv::audio::AudioMixer* audio, const StepClock* clock)
+    : UpdateSystem(classes<Sound>()), audio(audio), clock_(clock) {}
 
 void SoundSystem::update(double dt) {
     playMap_.clear();
     UpdateSystem::update(dt);
+    if (!clock_ || clock_->frames() != frame_) {
+        started_.clear();
+        frame_ = clock_ ? clock_->frames() : 0;
+    }
     if (audio == nullptr) {
         return;
     }
     for (const auto& [name, requested] : playMap_) {
-        audio->play(name);
+        if (started_.insert(name).second) {
+            audio->play(name);
+        }
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(BIOSTest, TwoPadsShareController0) {
 
 TEST(BIOSFrames, DtIsTheTimeBetweenTimerReadings) {
     DtState* state = nullptr;
-    // The first frame's dt runs from the reading at the end of connect.
+    // The first frame plays no time, however long after connect it comes.
     test::HeadlessConsole console{test::plainRom(), [&](morv::MORV& m) -> morv::AnyObject {
                                       auto made = std::make_shared<DtState>(m);
                                       state = made.get();
@@ -218,7 +218,7 @@ TEST(BIOSFrames, DtIsTheTimeBetweenTimerReadings) {
     console.bios->onEnterFrame();   // at 300
     console.bios->onEnterFrame();   // at 300 again
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->dts, (std::vector<double>{0.25, 0.016, 0.017, 0.017, 0.0}));
+    EXPECT_EQ(state->dts, (std::vector<double>{0.0, 0.016, 0.017, 0.017, 0.0}));
 }
 
 TEST(BIOSFrames, EachFrameShowsTheConsolePicture) {

@@ -6,9 +6,10 @@
 #include "src/ecs/components/Health.h"
 #include "src/ecs/components/HealthBar.h"
 #include "src/ecs/components/Speed.h"
-#include "src/shared/FrameSteps.h"
+#include "src/shared/StepClock.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
+#include "tests/support/FrameRates.h"
 #include "tests/support/TraceCapture.h"
 
 #include "morv/input/ControllerButton.h"
@@ -103,17 +104,20 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
         double dt;
         double damage;
     };
+    constexpr double STEP = StepClock::STEP;
     const Case cases[] = {
-        {0.15, 1.0 / 60, 10 * (1.0 / 60) / 0.15}, // struck in the first frame
-        {0.1, 0.016, 10 * (1 - 0.084 / 0.15)},
-        {1.0 / 60, 1.0 / 60, 10},                              // the frame in which it runs out
-        {0.01, 1.0 / 60, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)}, // the last step overshoots
-        // Long frames: their first step, of two at 0.02 s, of 1/60 s beyond.
-        {0.1, 0.02, 10 * (1 - 0.09 / 0.15)},
-        {0.01, 0.02, 10},
-        {0.03, 0.05, 10 * (1 - (0.03 - 1.0 / 60) / 0.15)},
-        {0.01, 1, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)},
-        {0.01, 1e9, 10 * (1 + (1.0 / 60 - 0.01) / 0.15)},
+        {0.15, STEP, 10 * STEP / 0.15}, // struck in the first frame
+        {0.1, STEP, 10 * (1 - (0.1 - STEP) / 0.15)},
+        {STEP, STEP, 10},                              // the frame in which it runs out
+        {0.01, STEP, 10 * (1 + (STEP - 0.01) / 0.15)}, // the last step overshoots
+        // Frames of 16 and 20 ms are a step of 1/60 s; longer ones strike in
+        // their first step.
+        {0.1, 0.016, 10 * (1 - (0.1 - STEP) / 0.15)},
+        {0.1, 0.02, 10 * (1 - (0.1 - STEP) / 0.15)},
+        {0.01, 0.02, 10 * (1 + (STEP - 0.01) / 0.15)},
+        {0.03, 0.05, 10 * (1 - (0.03 - STEP) / 0.15)},
+        {0.01, 1, 10 * (1 + (STEP - 0.01) / 0.15)},
+        {0.01, 1e9, 10 * (1 + (STEP - 0.01) / 0.15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
@@ -130,8 +134,8 @@ TEST_F(GateTest, DashDamageGrowsWithTheRunOfTheDash) {
         EXPECT_EQ(ram->get<Speed>()->value, 50);
         EXPECT_EQ(level.sounds(), (std::vector<std::string>{"dash", "hit0"}));
         // Shown for 3 seconds from the step of the hit.
-        const FrameSteps steps(c.dt);
-        EXPECT_NEAR(gate->get<HealthBar>()->time, 3 - (steps.count - 1) * steps.seconds, 1e-9);
+        const int steps = StepClock().advance(c.dt);
+        EXPECT_NEAR(gate->get<HealthBar>()->time, 3 - (steps - 1) * STEP, 1e-9);
     }
 }
 
@@ -153,27 +157,30 @@ TEST_F(GateTest, ChargingRamStrikesOnceAndStops) {
     EXPECT_EQ(gate->engine(), &level.engine);
 }
 
-// One charge at a gate of 30 (the intro's lower gate) from gaps of 2 to 80
+// One charge at a gate of 30 (the intro's lower gate) from gaps of 2 to 60
 // pixels below it: the gaps from which it strikes, and what it deals from
-// each, are those at 60 frames a second whatever the frames' time. The dash
-// runs about 42 pixels (ten frames at 250 px/s), so it strikes from 40 px
-// but not 42, and deals more the longer it has run; the ram never passes the
-// gate.
-TEST_F(GateTest, AChargeStrikesFromTheGapsAndDealsTheDamageOfSixtyFramesASecond) {
+// each, are the same at every frame rate and with long frames, as in the
+// window at 60 fps. The dash runs 37.5 pixels (nine steps at 250 px/s) and
+// its last hit pass sees the ram where eight took it, so it strikes from 36
+// px but not 38, and deals more the longer it has run, 10 at most; the ram
+// never passes the gate.
+TEST_F(GateTest, AChargeStrikesFromTheSameGapsWithTheSameDamageAtEveryFrameRate) {
     struct Outcome {
         int strikes = 0;
         double damage = 0;
     };
-    auto charge = [](double gap, double dt) {
+    auto charge = [](double gap, const test::FrameRate& rate) {
         SmallLevel level;
         auto gate = closedGate(level, TX, TY, 30);
         auto ram = ramPushingUp(level, AGAINST_Y + gap);
         level.sounds();
         ::charge(level);
         Outcome outcome;
-        // Half a second: the dash is over after ten steps.
-        for (double played = 0; played < 0.5; played += std::min(dt, FrameSteps::MOST_PLAYED)) {
-            level.frame(dt);
+        // Half a second: the dash is long over.
+        double played = 0;
+        for (std::size_t f = 0; played < 0.5; ++f) {
+            level.frame(rate.dt(f));
+            played += std::min(rate.dt(f), StepClock::MOST_PLAYED);
             for (const std::string& name : level.sounds()) {
                 outcome.strikes += name == "hit0" ? 1 : 0;
             }
@@ -184,24 +191,28 @@ TEST_F(GateTest, AChargeStrikesFromTheGapsAndDealsTheDamageOfSixtyFramesASecond)
         outcome.damage = 30 - health(*gate);
         return outcome;
     };
+    std::vector<test::FrameRate> rates = test::frameRates();
+    for (const double longFrame : {0.1, 0.25, 1.0}) {
+        rates.emplace_back(std::to_string(longFrame) + " s frames", std::vector<double>{longFrame});
+    }
     double farthest = 0;
     double lastDamage = 0;
-    for (double gap = 2; gap <= 80; gap += 2) {
-        const Outcome atSixty = charge(gap, 1.0 / 60);
-        if (atSixty.strikes > 0) {
+    for (double gap = 2; gap <= 60; gap += 2) {
+        const Outcome window = charge(gap, test::sixtyFps());
+        if (window.strikes > 0) {
             farthest = gap;
-            EXPECT_GE(atSixty.damage, lastDamage) << gap << " px";
-            lastDamage = atSixty.damage;
+            EXPECT_GE(window.damage, lastDamage) << gap << " px";
+            lastDamage = window.damage;
         }
-        EXPECT_LE(atSixty.strikes, 1);
-        for (const double dt : {0.05, 0.1, 0.25, 1.0}) {
-            const Outcome other = charge(gap, dt);
-            EXPECT_EQ(other.strikes, atSixty.strikes) << gap << " px, " << dt << " s";
-            EXPECT_NEAR(other.damage, atSixty.damage, 1e-9) << gap << " px, " << dt << " s";
+        EXPECT_LE(window.strikes, 1);
+        for (const test::FrameRate& rate : rates) {
+            const Outcome other = charge(gap, rate);
+            EXPECT_EQ(other.strikes, window.strikes) << gap << " px, " << rate.name;
+            EXPECT_NEAR(other.damage, window.damage, 1e-9) << gap << " px, " << rate.name;
         }
     }
-    EXPECT_EQ(farthest, 40);
-    EXPECT_LE(lastDamage, 10 * (1 + (1.0 / 60) / 0.15));
+    EXPECT_EQ(farthest, 36);
+    EXPECT_NEAR(lastDamage, 10, 1e-9);
 }
 
 // Rams charge until the gate's health is gone. The gate then opens: in every

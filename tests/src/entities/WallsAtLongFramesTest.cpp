@@ -1,7 +1,7 @@
 // Walls, closed gates and the map's edges hold ground movers whatever the
 // frame's time: a walking ram, a charging ram and a knight in every column
 // below a row of walls with a gate, frame after frame, some or all of the
-// frames long. At 60 frames a second they move exactly as they always have.
+// frames long. At 60 frames a second they move alike on every clock.
 
 #include "src/ecs/components/Controller.h"
 #include "src/ecs/components/Pos.h"
@@ -9,8 +9,11 @@
 #include "src/entities/Knight.h"
 #include "src/entities/units/Dasher.h"
 #include "tests/support/CleanState.h"
+#include "tests/support/FrameRates.h"
 #include "tests/support/ScenarioEngine.h"
 
+#include "kit/Random.h"
+#include "morv/RNG.h"
 #include "morv/input/ControllerButton.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +58,14 @@ struct Timing {
 
 // Frame times: now and then long (one frame in six), or every frame long.
 std::vector<Timing> timings() {
-    std::vector<Timing> all{
-        {"60 fps", [](int) { return scenario::FRAME; }},
-        // The millisecond clock at 60 fps: 16, 17, 17 ms.
-        {"60 fps in whole ms", [](int i) { return i % 3 == 0 ? 0.016 : 0.017; }}};
+    std::vector<Timing> all;
+    for (const char* name : {"1/60 s", "60 fps", "60 fps, a late frame in ten"}) {
+        for (const test::FrameRate& rate : test::frameRates()) {
+            if (rate.name == name) {
+                all.push_back({rate.name, [&rate](int i) { return rate.dt(std::size_t(i)); }});
+            }
+        }
+    }
     for (const double longFrame : {0.05, 0.1, 0.25, 1.0}) {
         all.push_back({std::to_string(longFrame) + " s now and then",
                        [longFrame](int i) { return i % 6 == 5 ? longFrame : scenario::FRAME; }});
@@ -89,6 +96,9 @@ enum class Approach { STRAIGHT, DIAGONAL };
 // just above the wall. Runs for at least six seconds and 24 frames.
 Outcome run(Kind kind, const Timing& timing, Approach approach = Approach::STRAIGHT) {
     const bool diagonal = approach == Approach::DIAGONAL;
+    // Every run draws the same numbers, whichever ran before it.
+    morv::RNG::seed(5);
+    kit::Random::seed(5);
     scenario::ScenarioEngine level(wallRows());
     level.add(std::make_shared<entities::Gate>(GATE_COLUMN, WALL_ROW, GATE_HEALTH));
     std::vector<std::shared_ptr<Pos>> movers;
@@ -121,7 +131,7 @@ Outcome run(Kind kind, const Timing& timing, Approach approach = Approach::STRAI
     std::vector<bool> crossed(COLS, false);
     std::vector<bool> off(COLS, false);
     double time = 0;
-    for (int frame = 0; frame < 24 || time < 6; ++frame) {
+    for (int frame = 0; frame < 24 || time < 6 - 1e-9; ++frame) {
         if (kind == Kind::CHARGING_RAM) {
             // A press charges every ram not charging now.
             level.release(ControllerButton::A);
@@ -178,34 +188,29 @@ TEST_F(WallsAtLongFrames, NoGroundMoverCrossesAWallAGateOrTheMapsEdge) {
     }
 }
 
-// At 60 frames a second every step is taken whole, as before: these are the
-// positions, frame by frame, that every column's mover has always taken (the
-// recordings of attempts hold them).
-TEST_F(WallsAtLongFrames, AtSixtyFramesASecondMoversMoveAsTheyAlwaysHave) {
+// At 60 frames a second, on any clock, every frame is one step of 1/60 s:
+// every column's mover takes the same positions, frame by frame, as with
+// frames of exactly 1/60 s (the recordings of attempts hold them).
+TEST_F(WallsAtLongFrames, AtSixtyFramesASecondMoversMoveAlikeOnEveryClock) {
     struct Case {
         Kind kind;
-        std::size_t timing;
+        Approach approach;
         std::uint64_t digest;
-        Approach approach = Approach::STRAIGHT;
     };
     const std::vector<Timing> all = timings();
     for (const Case& c :
-         std::vector<Case>{{Kind::WALKING_RAM, 0, 1410386268315119235ull},
-                           {Kind::CHARGING_RAM, 0, 12686129277126514907ull},
-                           {Kind::KNIGHT, 0, 2628344838685962900ull},
-                           {Kind::WALKING_RAM, 1, 9418084129714650371ull},
-                           {Kind::CHARGING_RAM, 1, 3083555962180772987ull},
-                           {Kind::KNIGHT, 1, 1625916989222161799ull},
-                           {Kind::WALKING_RAM, 0, 17032516593622455369ull, Approach::DIAGONAL},
-                           {Kind::CHARGING_RAM, 0, 1728191143465895479ull, Approach::DIAGONAL},
-                           {Kind::KNIGHT, 0, 4921028669735909370ull, Approach::DIAGONAL},
-                           {Kind::WALKING_RAM, 1, 16725517764430705425ull, Approach::DIAGONAL},
-                           {Kind::CHARGING_RAM, 1, 5426277929476563622ull, Approach::DIAGONAL},
-                           {Kind::KNIGHT, 1, 7728287950672207588ull, Approach::DIAGONAL}}) {
-        const Outcome outcome = run(c.kind, all[c.timing], c.approach);
-        EXPECT_EQ(outcome.digest, c.digest)
-            << static_cast<int>(c.kind) << (c.approach == Approach::DIAGONAL ? " diagonally" : "")
-            << " at " << all[c.timing].name;
+         std::vector<Case>{{Kind::WALKING_RAM, Approach::STRAIGHT, 17344073891394431875ull},
+                           {Kind::CHARGING_RAM, Approach::STRAIGHT, 1848147793639751899ull},
+                           {Kind::KNIGHT, Approach::STRAIGHT, 15371185506865098727ull},
+                           {Kind::WALKING_RAM, Approach::DIAGONAL, 15071836224546234043ull},
+                           {Kind::CHARGING_RAM, Approach::DIAGONAL, 11536354439325777211ull},
+                           {Kind::KNIGHT, Approach::DIAGONAL, 15434854772735990338ull}}) {
+        for (std::size_t t = 0; t < 3; ++t) {
+            const Outcome outcome = run(c.kind, all[t], c.approach);
+            EXPECT_EQ(outcome.digest, c.digest)
+                << static_cast<int>(c.kind)
+                << (c.approach == Approach::DIAGONAL ? " diagonally" : "") << " at " << all[t].name;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "src/ecs/components/Dash.h"
 #include "src/ecs/components/Direction.h"
 #include "src/ecs/components/Speed.h"
+#include "src/shared/StepClock.h"
 #include "tests/src/ecs/systems/SmallEngine.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,24 @@ TEST_F(DashSystemTest, HoldsTheHeadingWhileTimeIsLeftThenRestoresTheSpeed) {
     EXPECT_EQ(dir->dy, -1);
     EXPECT_EQ(speed->value, 50);
     EXPECT_FALSE(unit->has<Dash>());
+}
+
+// Steps of 1/60 s leave rounding leftovers of a dash of whole steps (nine
+// of 0.15 s leave about 2e-17 s): such a dash holds for exactly its steps.
+TEST_F(DashSystemTest, ADashOfWholeStepsHoldsForExactlyThoseSteps) {
+    for (const int steps : {1, 3, 6, 9, 18}) {
+        ecs::Engine level;
+        install<DashSystem>(level);
+        auto heading = std::make_shared<Direction>(1, 0);
+        auto dash =
+            std::make_shared<Dash>(heading, std::make_shared<Speed>(50), 250, steps * 0.15 / 9);
+        auto unit = spawn(level, {heading, dash->spd, dash});
+        int held = 0;
+        for (; unit->has<Dash>() && held < 100; ++held) {
+            level.update(StepClock::STEP);
+        }
+        EXPECT_EQ(held - 1, steps) << dash->total_time;
+    }
 }
 
 TEST_F(DashSystemTest, DashOfNoTimeEndsInItsFirstFrame) {

@@ -2,6 +2,7 @@
 
 #include "src/ecs/IntervalSpawn.h"
 #include "src/ecs/components/Pos.h"
+#include "src/shared/StepClock.h"
 #include "tests/src/ecs/Probe.h"
 #include "tests/src/ecs/systems/SmallEngine.h"
 
@@ -53,6 +54,26 @@ TEST_F(IntervalSpawnSystemTest, FirstPassThenEachIntervalAtMostOncePerFrame) {
         EXPECT_EQ(batches.size(), spawned[f]) << "frame " << f;
     }
     EXPECT_NEAR(s->time, 0.6, 1e-12);
+}
+
+// In steps of 1/60 s, an interval of whole steps spawns a step after it has
+// gathered them, the spawning step's time not counted: the flyer's 0.2 s
+// every 13 steps, whatever the rounding of the steps leaves.
+TEST_F(IntervalSpawnSystemTest, AnIntervalOfWholeStepsSpawnsTheStepAfterThem) {
+    for (const int steps : {6, 12, 30}) {
+        ecs::Engine level;
+        std::vector<int> at;
+        int step = 0;
+        spawn(level, {std::make_shared<IntervalSpawn>(steps / 60.0, [&] {
+                  at.push_back(step);
+                  return std::vector<std::shared_ptr<ecs::Entity>>{};
+              })});
+        install<IntervalSpawnSystem>(level);
+        for (; step < 4 * (steps + 1); ++step) {
+            level.update(StepClock::STEP);
+        }
+        EXPECT_EQ(at, (std::vector<int>{0, steps + 1, 2 * (steps + 1), 3 * (steps + 1)})) << steps;
+    }
 }
 
 // What a batch holds is registered at once: systems later in the frame visit

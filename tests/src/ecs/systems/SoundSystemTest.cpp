@@ -1,6 +1,7 @@
 #include "src/ecs/systems/SoundSystem.h"
 
 #include "src/ecs/components/Sound.h"
+#include "src/shared/StepClock.h"
 #include "tests/src/ecs/Probe.h"
 #include "tests/src/ecs/systems/SmallEngine.h"
 #include "tests/support/TestAudio.h"
@@ -74,6 +75,27 @@ TEST_F(SoundSystemTest, EachNameOncePerFrame) {
     a->add({std::make_shared<Sound>("hit0")});
     engine.update(0.1);
     EXPECT_EQ(started(), (std::vector<std::string>{"hit0"}));
+}
+
+// With the level's clock, a frame of several steps starts a name once, as a
+// frame of one step does; the next frame starts it again.
+TEST_F(SoundSystemTest, AFrameOfSeveralStepsStartsEachNameOnce) {
+    ecs::Engine level;
+    StepClock clock;
+    install<SoundSystem>(level, &mixer, &clock);
+    auto e = spawn(level, {});
+    auto playFrame = [&](double dt) {
+        clock.play(dt, [&] {
+            e->add({std::make_shared<Sound>("hit0")});
+            level.update(StepClock::STEP);
+            return true;
+        });
+        return started();
+    };
+    EXPECT_EQ(playFrame(0.1), std::vector<std::string>{"hit0"});
+    EXPECT_EQ(playFrame(StepClock::STEP), std::vector<std::string>{"hit0"});
+    EXPECT_EQ(playFrame(0.25), std::vector<std::string>{"hit0"});
+    EXPECT_TRUE(playFrame(0).empty());
 }
 
 // A request made after the system's pass (later in the frame, or between

@@ -49,8 +49,7 @@ TEST_F(DasherTest, StandingRamDoesNotCharge) {
 // A moving ram charges at 250 pixels per second for 0.15 seconds in the
 // direction it was moving, with one "dash" carried by an entity that leaves in
 // the same frame; then it walks on at its own speed. Long frames play as
-// frames at 60 fps do: ten frames of dash, the last on what is left of the
-// 0.15 s after nine.
+// frames at 60 fps do: nine steps of dash, then the step that ends it walks.
 TEST_F(DasherTest, MovingRamCharges) {
     level.hold(ControllerButton::RIGTH);
     level.frame();
@@ -66,7 +65,7 @@ TEST_F(DasherTest, MovingRamCharges) {
     EXPECT_NEAR(at().x - x0, 37.5, 1e-9);
     level.frame(0.1); // the dash's last step, then the ram's own 50 px/s
     EXPECT_FALSE(ram->has<Dash>());
-    EXPECT_NEAR(at().x - x0, 37.5 + 250.0 / 60 + 5 * 50.0 / 60, 1e-9);
+    EXPECT_NEAR(at().x - x0, 37.5 + 6 * 50.0 / 60, 1e-9);
     EXPECT_EQ(ram->get<Speed>()->value, 50);
     EXPECT_TRUE(level.sounds().empty());
 }
@@ -102,8 +101,8 @@ TEST_F(DasherTest, NoSecondDashWhileDashing) {
     EXPECT_EQ(level.engine.ent_cnt(), 1);
     level.frame(0.1);
     EXPECT_TRUE(level.sounds().empty());
-    // One dash of ten steps at 60 fps in all, then two steps of walking.
-    EXPECT_NEAR(at().x - x0, 10 * 250.0 / 60 + 2 * 50.0 / 60, 1e-9);
+    // One dash of nine steps at 60 fps in all, then three steps of walking.
+    EXPECT_NEAR(at().x - x0, 9 * 250.0 / 60 + 3 * 50.0 / 60, 1e-9);
     EXPECT_FALSE(ram->has<Dash>());
 
     // Once it is over, the next press charges again.

@@ -17,7 +17,7 @@
 #include "src/entities/units/Flyer.h"
 #include "src/entities/units/Shooter.h"
 #include "src/entities/units/Tank.h"
-#include "src/shared/FrameSteps.h"
+#include "src/shared/StepClock.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include "morv/input/ControllerButton.h"
@@ -108,7 +108,7 @@ TEST(UnitsReplay, FlyerGunFollowsTheButton) {
             {40, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
             // Still held at the end of the attempt, with the next pair due in
             // the frame after the last one recorded.
-            {FRAMES - 13, press},
+            {FRAMES - 12, press},
         };
         fired = run<FlyerProjectile>(attempt, script);
         attempt.endAttempt(flyer);
@@ -292,13 +292,12 @@ std::shared_ptr<entities::Gate> addGate(scenario::ScenarioEngine& level, double 
 }
 
 // A ram walks up at a gate and charges: the run-up decides in which frame of
-// the dash it strikes (1: already touching the gate, 10: the last frame the
-// dash holds, its time just below 0; 11: the dash has run out as the ram
-// reaches the gate). Every replay deals the attempt's damage in the same
-// frames, with "hit0", and breaks the gate, drops its coins and opens its
-// cells where the attempt did; a dash that ran out strikes nothing, in the
-// attempt and in its replays. A ghost charges silently, and its dash leaves
-// the ram's own speed as the attempt left it.
+// the dash it strikes (1: already touching the gate, 9: the last frame the
+// dash holds; 10: the dash has run out as the ram reaches the gate). Every replay deals the
+// attempt's damage in the same frames, with "hit0", and breaks the gate, drops its coins and opens
+// its cells where the attempt did; a dash that ran out strikes nothing, in the attempt and in its
+// replays. A ghost charges silently, and its dash leaves the ram's own speed as the attempt left
+// it.
 TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
     constexpr int FRAMES_RUN = 30;
     constexpr double WALK_STEP = 50.0 / 60;
@@ -309,11 +308,11 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
         double health;
     };
     const std::vector<Case> cases = {
-        {1, 10.0 / 9, 100},   {2, 20.0 / 9, 100}, {5, 50.0 / 9, 100}, {9, 10, 100},
-        {10, 100.0 / 9, 100}, {0, 0, 100},        {5, 50.0 / 9, 5}, // breaks it
+        {1, 10.0 / 9, 100}, {2, 20.0 / 9, 100}, {5, 50.0 / 9, 100},
+        {9, 10, 100},       {0, 0, 100},        {5, 50.0 / 9, 5}, // breaks it
     };
     for (const Case& c : cases) {
-        const int dashFrame = c.strikeFrame == 0 ? 11 : c.strikeFrame;
+        const int dashFrame = c.strikeFrame == 0 ? 10 : c.strikeFrame;
         SCOPED_TRACE(testing::Message()
                      << "strike in dash frame " << c.strikeFrame << ", gate health " << c.health);
         // Walking in frame 0, charging from frame 1: in dash frame j the hit
@@ -378,7 +377,7 @@ TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
     constexpr int FRAMES_RUN = 30;
     for (const double longFrame : {0.05, 0.25, 1.0}) {
         SCOPED_TRACE(longFrame);
-        const int steps = FrameSteps(longFrame).count;
+        const int steps = StepClock().advance(longFrame);
         auto ram = std::make_shared<Dasher>();
         const Script script = {
             {0, [](scenario::ScenarioEngine& l) { l.hold(ControllerButton::UP); }},
@@ -475,8 +474,8 @@ TEST(UnitsReplay, TwoGhostsBreakTheGateTheirAttemptsBrokeTogether) {
         {1, press},
         {2, release},
     };
-    // Strikes in the last frame of its dash (11.1) and in its fifth (5.6).
-    const std::vector<double> starts = {140, 121};
+    // Strikes in the last frame of its dash (10) and in its fifth (5.6).
+    const std::vector<double> starts = {137, 121};
     GameMain::Attempts ghosts;
     std::vector<GateFrame> second;
     for (std::size_t a = 0; a < starts.size(); ++a) {
