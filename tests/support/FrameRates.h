@@ -9,6 +9,8 @@
 //         for (int i = 0; i < 60; ++i) level.frame(rate.dt(i));
 //     }
 
+#include "src/shared/StepClock.h"
+
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -34,6 +36,15 @@ public:
         return ms;
     }
 
+    // The longest frame of the pattern.
+    double longest() const {
+        double most = 0;
+        for (const double f : frames_) {
+            most = f > most ? f : most;
+        }
+        return most;
+    }
+
     std::string name;
 
 private:
@@ -49,6 +60,15 @@ inline std::vector<double> sixtyWithALateFrameInTen() {
         frames.push_back((end(k) - end(k - 1)) / 1000.0);
     }
     return frames;
+}
+
+// How closely two runs agree on when something happened, seen at the ends
+// of their frames, when their levels did it in the same step: within two
+// steps, or a step and a frame where a frame is longer than a step.
+inline double seenWithin(const FrameRate& a, const FrameRate& b) {
+    const double frame = a.longest() > b.longest() ? a.longest() : b.longest();
+    const double within = StepClock::STEP + (frame > StepClock::STEP ? frame : StepClock::STEP);
+    return within + 1e-9;
 }
 
 inline const FrameRate& sixtyFps() {

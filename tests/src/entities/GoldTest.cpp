@@ -8,12 +8,14 @@
 #include "src/entities/Gate.h"
 #include "tests/src/entities/SmallLevel.h"
 #include "tests/support/CleanState.h"
+#include "tests/support/FrameRates.h"
 
 #include "kit/Random.h"
 #include "morv/RNG.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,6 +97,38 @@ TEST_F(GoldTest, ArrivesWithItsAmount) {
     ASSERT_TRUE(level.runUntil([&] { return coin->engine() == nullptr; }, 10));
     EXPECT_EQ(grants, std::vector<std::int32_t>{7});
     EXPECT_EQ(level.sounds(), std::vector<std::string>{"coin"});
+}
+
+// A coin that lands 100 px from a standing ram flies to it as long at every
+// frame rate as in the window at 60 fps: its pull grows by 1/8 px a step, so
+// it arrives in the 41st step, and every frame rate plays the same steps.
+TEST_F(GoldTest, ACoinFliesAsLongAtEveryFrameRate) {
+    auto flight = [](const test::FrameRate& rate) {
+        SmallLevel level;
+        level.player(std::make_shared<entities::units::Dasher>(), 120, 200);
+        // Slides 20 px to the right for 0.5 s, to 100 px above the ram.
+        kit::Random::setSource([] { return 0.0; });
+        morv::RNG::rnd = [] { return 0.0; };
+        auto source = std::make_shared<ecs::Entity>();
+        source->add({std::make_shared<Pos>(100, 100)});
+        auto coin = std::make_shared<Gold>(10, source.get());
+        level.add({coin});
+        double time = 0;
+        double landed = -1;
+        for (std::size_t f = 0; coin->engine() != nullptr && time < 10; ++f) {
+            level.frame(rate.dt(f));
+            time += rate.dt(f);
+            if (landed < 0 && coin->has<Collect>()) {
+                landed = time;
+            }
+        }
+        return time - landed;
+    };
+    const double window = flight(test::sixtyFps());
+    EXPECT_NEAR(window, 41.0 / 60, 0.5 / 60);
+    for (const test::FrameRate& rate : test::frameRates()) {
+        EXPECT_NEAR(flight(rate), window, test::seenWithin(rate, test::sixtyFps())) << rate.name;
+    }
 }
 
 // With the same seeds a gate's coins scatter the same way: the angle's source

@@ -4,6 +4,7 @@
 #include "src/ecs/components/Distance.h"
 #include "src/ecs/components/Pos.h"
 #include "src/entities/FlyerProjectile.h"
+#include "tests/support/FrameRates.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include "morv/input/ControllerButton.h"
@@ -193,24 +194,30 @@ TEST(FlyerOnTheMap, HoldingADirectionStopsAtTheMapsEdge) {
     }
 }
 
-// Held, the gun fires as often per second of play in long frames as at 60
-// frames a second: as many shots in five seconds of 0.1 s frames.
-TEST(FlyerGun, FiresAsOftenPerSecondOfPlayInLongFrames) {
-    auto shotsIn = [](double dt) {
+// Held, the gun fires as often per second of play at every frame rate and in
+// long frames as in the window at 60 fps: a pair every 13 steps, 24 pairs in
+// the 300 steps of five seconds.
+TEST(FlyerGun, FiresAsOftenPerSecondOfPlayAtEveryFrameRate) {
+    auto shotsIn = [](const test::FrameRate& rate) {
         scenario::ScenarioEngine level;
         level.player(std::make_shared<Flyer>(), 100, 200);
         level.frame();
         level.press(ControllerButton::A);
         std::set<std::int32_t> shots;
-        for (double played = 0; played < 5 - 1e-9; played += dt) {
-            level.frame(dt);
+        double played = 0;
+        for (std::size_t f = 0; played < 5 - 1e-9; ++f) {
+            level.frame(rate.dt(f));
+            played += rate.dt(f);
             for (const auto& shot : level.registered<FlyerProjectile>()) {
                 shots.insert(shot->ID);
             }
         }
         return shots.size();
     };
-    const std::size_t atSixty = shotsIn(scenario::FRAME);
-    EXPECT_GE(atSixty, 2u * 20);
-    EXPECT_EQ(shotsIn(0.1), atSixty);
+    EXPECT_EQ(shotsIn(test::sixtyFps()), 2u * 24);
+    std::vector<test::FrameRate> rates = test::frameRates();
+    rates.emplace_back("0.1 s frames", std::vector<double>{0.1});
+    for (const test::FrameRate& rate : rates) {
+        EXPECT_EQ(shotsIn(rate), 2u * 24) << rate.name;
+    }
 }

@@ -18,6 +18,7 @@
 #include "src/entities/units/Shooter.h"
 #include "src/entities/units/Tank.h"
 #include "src/shared/StepClock.h"
+#include "tests/src/entities/units/GateAcross.h"
 #include "tests/support/ScenarioEngine.h"
 
 #include "morv/input/ControllerButton.h"
@@ -220,24 +221,6 @@ TEST(UnitsReplay, RecordedShotsFlyAgainInEveryReplay) {
     }
 }
 
-// A gate across a ram's way, on the cells (14, 10) to (15, 11): its box spans
-// x 112 to 128 and y 80 to 96, and a ram walking up stops with its position at
-// y 100, its hit box then overlapping the gate's.
-struct GateAcross {
-    static std::vector<std::string> collisionRows() {
-        std::vector<std::string> rows = scenario::openRows();
-        for (int row : {10, 11}) {
-            rows[row][14] = '#';
-            rows[row][15] = '#';
-        }
-        return rows;
-    }
-    static constexpr std::int32_t TX = 14;
-    static constexpr std::int32_t TY = 10;
-    // Below this, the ram's hit box (y - 7.5 up to y - 0.5) touches the gate.
-    static constexpr double STRIKE_Y = 103.5;
-};
-
 // What a gate went through in one frame: its health, whether "hit0" played,
 // whether it still stands, how many coins it has dropped (where they go is
 // random), whether its cells block.
@@ -287,10 +270,6 @@ std::vector<GateFrame> watchGate(scenario::ScenarioEngine& level,
     return log;
 }
 
-std::shared_ptr<entities::Gate> addGate(scenario::ScenarioEngine& level, double health) {
-    return level.add(std::make_shared<entities::Gate>(GateAcross::TX, GateAcross::TY, health));
-}
-
 // A ram walks up at a gate and charges: the run-up decides in which frame of
 // the dash it strikes (1: already touching the gate, 9: the last frame the
 // dash holds; 10: the dash has run out as the ram reaches the gate). Every replay deals the
@@ -332,7 +311,7 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
         std::vector<GateFrame> attempt;
         {
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, c.health);
+            const auto gate = GateAcross::add(level, c.health);
             level.player(ram, 120, startY);
             attempt = watchGate(level, gate, script, FRAMES_RUN);
             level.endAttempt(ram);
@@ -357,7 +336,7 @@ TEST(UnitsReplay, GhostRamStrikesTheGateAsItsAttemptDid) {
         for (int replay = 0; replay < 2; ++replay) {
             SCOPED_TRACE("replay " + std::to_string(replay + 1));
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, c.health);
+            const auto gate = GateAcross::add(level, c.health);
             level.ghost(ram);
             std::vector<std::string> heard;
             EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN, &heard), attempt);
@@ -387,7 +366,7 @@ TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
         std::vector<GateFrame> attempt;
         {
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, 100);
+            const auto gate = GateAcross::add(level, 100);
             level.player(ram, 120, GateAcross::STRIKE_Y + 10);
             attempt = watchGate(level, gate, script, FRAMES_RUN, nullptr, {{1, longFrame}});
             level.endAttempt(ram);
@@ -395,7 +374,7 @@ TEST(UnitsReplay, GhostRamStrikesAsItsAttemptDidAfterALongFrame) {
         ASSERT_LT(attempt.back().health, 100) << "the attempt struck";
         for (int replay = 0; replay < 2; ++replay) {
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, 100);
+            const auto gate = GateAcross::add(level, 100);
             level.ghost(ram);
             const std::vector<GateFrame> replayed = watchGate(level, gate, {}, FRAMES_RUN + steps);
             // The replay's frames 1 to `steps` are the long frame's steps.
@@ -447,7 +426,7 @@ TEST(UnitsReplay, ShotsHitTheGateInTheFramesOfTheirAttempt) {
         std::vector<GateFrame> attempt;
         {
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, 12);
+            const auto gate = GateAcross::add(level, 12);
             level.player(unit, c.x, c.y);
             attempt = watchGate(level, gate, c.script, FRAMES_RUN);
             level.endAttempt(unit);
@@ -456,7 +435,7 @@ TEST(UnitsReplay, ShotsHitTheGateInTheFramesOfTheirAttempt) {
         for (int replay = 0; replay < 2; ++replay) {
             SCOPED_TRACE("replay " + std::to_string(replay + 1));
             scenario::ScenarioEngine level(GateAcross::collisionRows());
-            const auto gate = addGate(level, 12);
+            const auto gate = GateAcross::add(level, 12);
             level.ghost(unit);
             EXPECT_EQ(watchGate(level, gate, {}, FRAMES_RUN), attempt);
         }
@@ -481,7 +460,7 @@ TEST(UnitsReplay, TwoGhostsBreakTheGateTheirAttemptsBrokeTogether) {
     for (std::size_t a = 0; a < starts.size(); ++a) {
         auto ram = std::make_shared<Dasher>();
         scenario::ScenarioEngine level(GateAcross::collisionRows());
-        const auto gate = addGate(level, HEALTH);
+        const auto gate = GateAcross::add(level, HEALTH);
         for (const auto& ghost : ghosts) {
             level.ghost(ghost);
         }
@@ -497,7 +476,7 @@ TEST(UnitsReplay, TwoGhostsBreakTheGateTheirAttemptsBrokeTogether) {
     ASSERT_EQ(second.back().coins, 5u);
 
     scenario::ScenarioEngine level(GateAcross::collisionRows());
-    const auto gate = addGate(level, HEALTH);
+    const auto gate = GateAcross::add(level, HEALTH);
     for (const auto& ghost : ghosts) {
         level.ghost(ghost);
     }
