@@ -55,6 +55,9 @@ public:
              std::shared_ptr<Attempts> prev_recorded = nullptr);
     ~GameMain() override;
 
+    // Plays the frame's time in whole steps of 1/60 s (its timeline, then its
+    // engine, each step), keeping what is left for later frames; then moves
+    // the camera.
     void update(double dt) override;
     void render(morv::FrameBuffer& frameBuffer) override;
 
@@ -98,7 +101,7 @@ private:
     std::shared_ptr<ParticlesData> particles_;
     // The level's steps; its sound system reads it during updates only.
     StepClock clock_;
-    // The attempt ended at the exit: a death in the same frame is not one.
+    // The attempt ended at the exit: a death in the same step is not one.
     bool ended_ = false;
     // rec_player has recorded this attempt.
     bool recorded_ = false;

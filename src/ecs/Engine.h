@@ -48,7 +48,7 @@ public:
     // shutdown() of every update system, then of every render system.
     void shutdown();
     // Registers each system (in its list by kind) and proposes every registered
-    // entity to it. A system registered twice runs twice per frame.
+    // entity to it. A system registered twice runs twice per update.
     void addSystems(const std::vector<std::shared_ptr<System>>& systems);
     // Takes the first occurrence of each out of its list.
     void removeSystems(const std::vector<std::shared_ptr<System>>& systems);

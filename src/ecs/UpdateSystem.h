@@ -1,6 +1,7 @@
 #pragma once
 
-// UpdateSystem: a system run once per frame by the engine's update. Its pass
+// UpdateSystem: a system run once per step by the engine's update (a level
+// updates its engine once for each step of 1/60 s it plays). Its pass
 // visits each member of a snapshot once (see Snapshot for what changes during
 // the pass mean).
 

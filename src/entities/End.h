@@ -14,7 +14,7 @@ namespace entities {
 
 class End : public ecs::Entity {
 public:
-    // `callback` runs in every frame of the player's overlap; an empty one is
+    // `callback` runs in every step of the player's overlap; an empty one is
     // skipped.
     End(double x, double y, double width, double height, morv::Fn<void()> callback);
 

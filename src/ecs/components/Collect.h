@@ -1,7 +1,7 @@
 #pragma once
 
-// Collect: the entity is pulled to the level's collector, `speed` pixels per
-// frame, and handed over on arrival: `cb` gets the collector. `cb` may be
+// Collect: the entity is pulled to the level's collector, `speed` pixels a
+// step, and handed over on arrival: `cb` gets the collector. `cb` may be
 // empty: the caller checks.
 
 #include "src/ecs/Component.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Play: replays a recording (shared, not copied), one frame entry per engine
-// update; `next` is the entry applied next.
+// update, that is per step of the level; `next` is the entry applied next.
 
 #include "src/ecs/Component.h"
 #include "src/ecs/components/Update.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// ProximityTrigger: calls `callback` every frame for each registered entity that
+// ProximityTrigger: calls `callback` every step for each registered entity that
 // carries every class of `query` and a Pos within `proximity`. `callback` may be
 // empty: the caller checks.
 

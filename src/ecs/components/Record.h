@@ -4,12 +4,12 @@
 // copy of that entity's component map at construction (the same component
 // objects, a map of its own); the record keeps no reference to the entity.
 // `updates` is the recording, shared with the Play that replays it; `add` holds
-// values the entity's own code queues during a frame.
+// values the entity's own code queues during a step.
 //
-// A replay applies each frame's entry in the middle of that frame, after the
-// movement and hit passes. What a unit does between two frames (its action,
-// from an input handler) meets those passes at the start of the next frame; a
-// replay can only match that by applying it with the entry of the frame that
+// A replay applies each step's entry in the middle of that step, after the
+// movement and hit passes. What a unit does between two steps (its action,
+// from an input handler) meets those passes at the start of the next step; a
+// replay can only match that by applying it with the entry of the step that
 // has just ended, so such values are written there (`add_between_frames`).
 
 #include "src/ecs/Component.h"

@@ -7,9 +7,10 @@
 // also keeps the state its entity had when the value was made (when the shot
 // was fired), which every replay of it restores.
 //
-// A frame entry holds what was recorded for one entity in one frame, in the
-// order the replay applies it, or nothing for a frame without changes; a
-// recording is the frame entries in frame order, shared by a Record and a Play.
+// A frame entry holds what was recorded for one entity in one step of its
+// level, in the order the replay applies it, or nothing for a step without
+// changes; a recording is the frame entries in step order, shared by a Record
+// and a Play.
 
 #include "src/ecs/Component.h"
 #include "src/ecs/EntityState.h"

@@ -17,7 +17,7 @@ using components::Remove;
 
 namespace {
 
-// How much the pull grows, in pixels per frame, per second of frame time.
+// How much the pull grows, in pixels a step, per second of play.
 constexpr double PULL_GAIN = 7.5;
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // CollectSystem: pulls collectibles (coins) towards the collector, `speed`
-// pixels per frame, raising the speed by 7.5 pixels per frame for every second
-// of frame time while they are on their way. A step that takes one past the
+// pixels a step, raising the speed by 7.5 pixels a step for every second of
+// play (1/8 pixel each step) while they are on their way. A step that takes one past the
 // collector (farther from it than before) is its arrival: `cb` gets the
 // collector and the collectible is tagged with Remove.
 //

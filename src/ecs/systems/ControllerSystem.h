@@ -1,8 +1,8 @@
 #pragma once
 
 // ControllerSystem: the player's controller drives the units that carry a
-// Controller. Each frame the pad sets their Direction (and Facing, when the
-// direction is not zero); between frames, button A going down or up calls
+// Controller. Each step the pad sets their Direction (and Facing, when the
+// direction is not zero); between steps, button A going down or up calls
 // action_on or action_off of every unit driven.
 //
 // The button listener is subscribed from construction on and stays subscribed

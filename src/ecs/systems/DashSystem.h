@@ -1,7 +1,7 @@
 #pragma once
 
 // DashSystem: holds a dashing entity's Direction at the dash's heading while
-// the dash has time left, counting it down; the first frame that finds no time
+// the dash has time left, counting it down; the first step that finds no time
 // left puts the original speed back and removes the Dash, leaving the
 // direction as the controller set it.
 

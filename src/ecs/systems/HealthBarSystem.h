@@ -1,6 +1,6 @@
 #pragma once
 
-// HealthBarSystem: keeps a health bar shown for 3 seconds after the last frame
+// HealthBarSystem: keeps a health bar shown for 3 seconds after the last step
 // in which its entity carried a Damage (of any amount), counting down to 0.
 
 #include "src/ecs/UpdateSystem.h"

@@ -4,7 +4,7 @@
 // different groups and calls the hitter's callback with the entity it hit and
 // the overlap, which points from the hit box toward the hitter's. The hitter
 // is the box whose `hits` lists the other's group; each ordered pair is tested
-// in the visit of the entity being hit, every frame the boxes overlap.
+// in the visit of the entity being hit, every step the boxes overlap.
 //
 // updateEntity is one visit: the visited member against every other member,
 // in ID order, each with the values it has when it is tested (the visited

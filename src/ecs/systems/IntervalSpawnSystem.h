@@ -2,8 +2,8 @@
 
 // IntervalSpawnSystem: registers what an interval spawn's `fn` makes once its
 // gathered time reaches the interval, and takes one interval off; the spawning
-// frame's time is not gathered. A fresh spawn fires in its first pass, and at
-// most one batch comes per frame.
+// step's time is not gathered. A fresh spawn fires in its first pass, and at
+// most one batch comes per step.
 
 #include "src/ecs/UpdateSystem.h"
 

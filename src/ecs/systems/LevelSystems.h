@@ -1,6 +1,6 @@
 #pragma once
 
-// LevelSystems: the thirty systems of a level in the order of every frame,
+// LevelSystems: the thirty systems of a level in the order of every step,
 // built from what the level hands them: twenty-four update systems (input,
 // targeting, clocks, movement, hits, collisions, recording and replay, tile
 // changes, sound, particles, spawns, removal, health) and six render systems
@@ -64,7 +64,7 @@ public:
         const StepClock* clock = nullptr;
     };
 
-    // In frame order. A missing tile-map render system raises an error.
+    // In step order. A missing tile-map render system raises an error.
     static std::vector<std::shared_ptr<System>> build(const Parts& parts);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// ParticlesUpdateSystem: each frame ages and moves the level's particles and
+// ParticlesUpdateSystem: each step ages and moves the level's particles and
 // drops those whose lifetime has run out, then lets every emitter (an entity
 // with a Pos and a ParticleEmitter) emit when its wait is over. A particle
 // lives on in the store after its emitter and its entity are gone.

@@ -1,7 +1,7 @@
 #pragma once
 
 // PlaySystem: replays a recording on each entity with a Play, one frame entry
-// per engine update whatever dt is; after the last entry the entity tags
+// per engine update (a step of the level) whatever dt is; after the last entry the entity tags
 // itself with Remove. A recorded shot (SPAWN) is put back into the state it
 // was fired in before it is registered, so every replay shows it whole.
 

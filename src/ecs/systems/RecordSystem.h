@@ -1,9 +1,9 @@
 #pragma once
 
-// RecordSystem: records, once per frame, what changed about each entity with a
+// RecordSystem: records, once per step, what changed about each entity with a
 // Record, as one frame entry appended to the recording: the values its own
 // code queued (its shots), the components it lost and gained since the last
-// frame (compared by class), its position, and its direction when it changed.
+// step (compared by class), its position, and its direction when it changed.
 
 #include "src/ecs/UpdateSystem.h"
 

@@ -5,9 +5,9 @@
 // their body, a circle of radius 4 on their Pos, out of each solid cell of the
 // 3 x 3 block of 8 x 8 cells around the new position. Solid are the non-empty
 // cells of the tile map and everything outside it, so nothing leaves the map.
-// The position before the step is kept in Pos.prev. A step is at most a
-// frame at 60 fps long (the level plays longer frames in such steps): no
-// step carries a body past the middle of a wall's cell.
+// The position before the step is kept in Pos.prev. A step is 1/60 s
+// long (the level plays every frame in such steps): no step carries a body
+// past the middle of a wall's cell.
 //
 // Without a tile map nothing is solid: members move unhindered.
 

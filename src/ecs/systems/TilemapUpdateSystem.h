@@ -1,8 +1,8 @@
 #pragma once
 
 // TilemapUpdateSystem: writes the cells a TilemapUpdate lists into the level's
-// tile layers of those names, every frame the component stays (the gate that
-// adds it is removed in the same frame, so its cells are written once).
+// tile layers of those names, every step the component stays (the gate that
+// adds it is removed in the same step, so its cells are written once).
 //
 // A command outside its layer, or for a layer the level does not have, is
 // skipped with a trace line naming the layer and the cell; the others are

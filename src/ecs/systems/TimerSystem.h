@@ -1,9 +1,9 @@
 #pragma once
 
-// TimerSystem: counts timers down by each frame's time and calls `onComplete`
+// TimerSystem: counts timers down by each step's time and calls `onComplete`
 // when one reaches 0 or less, then adds the interval: the overshoot carries
-// into the next period, and at most one call happens per frame (a timer that
-// fell behind catches up one call per frame).
+// into the next period, and at most one call happens per step (a timer that
+// fell behind catches up one call per step).
 
 #include "src/ecs/UpdateSystem.h"
 
