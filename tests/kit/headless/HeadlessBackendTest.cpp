@@ -92,6 +92,23 @@ TEST(HeadlessBackend, FramesRunOnTheClocksStepsWhenGivenThem) {
     EXPECT_THROW(headless.backend.setFrameSteps({16, -1}), kit::Error);
 }
 
+// Frame work runs in place of "enterFrame", after the frame's queued work,
+// on the same clock; without it "enterFrame" comes back.
+TEST(HeadlessBackend, FrameWorkRunsInPlaceOfEnterFrame) {
+    test::HeadlessApp headless(test::HeadlessApp::defaultAttributes());
+    std::vector<std::string> seen;
+    headless.stage().addEventListener(Event::ENTER_FRAME,
+                                      [&](const Event&) { seen.push_back("enterFrame"); });
+    headless.backend.setFrameWork(
+        [&] { seen.push_back("work at " + std::to_string(kit::System::getTimer())); });
+    headless.backend.mainQueue().post([&] { seen.push_back("queued"); });
+    headless.backend.runFrames(2);
+    headless.backend.setFrameWork({});
+    headless.backend.runFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"queued", "work at 0", "work at 16", "enterFrame"}));
+    EXPECT_EQ(headless.backend.framesRun(), 3);
+}
+
 TEST(HeadlessBackend, RecordsTheBitmapsAfterEachFrame) {
     test::HeadlessApp headless;
     auto data = std::make_shared<kit::BitmapData>(2, 2, false, 0xFF000000);
