@@ -18,9 +18,10 @@ RomChunk::RomChunk(int32_t chunkType, std::string name, std::shared_ptr<tools::B
       data(data ? std::move(data) : std::make_shared<tools::Bytes>()) {}
 
 std::unique_ptr<RomChunk> RomChunk::read(tools::ByteReader& input) {
-    const int32_t kind = input.readByte();
-    std::string name = input.readString(input.readByte());
-    auto data = std::make_shared<tools::Bytes>(input.readBytes(input.readInt32()));
+    const int32_t kind = input.readByte("the chunk's kind");
+    std::string name = input.readString(input.readByte("the name's length"), "the name");
+    auto data = std::make_shared<tools::Bytes>(
+        input.readBytes(input.readInt32("the data length"), "the data"));
     switch (kind) {
     case PALETTE:
         return std::make_unique<PaletteChunk>(std::move(name), std::move(data));

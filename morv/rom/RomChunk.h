@@ -28,6 +28,9 @@ public:
     static constexpr int32_t DATA = 5;
     static constexpr int32_t AUDIO = 6;
     static constexpr size_t MAX_NAME_BYTES = 255;
+    // How the decoders' byte readers name what they read, so that an offset
+    // in their errors is known to count from the payload's first byte.
+    static constexpr const char* PAYLOAD = "the payload";
 
     // A null block counts as empty.
     RomChunk(int32_t chunkType, std::string name, std::shared_ptr<tools::Bytes> data);

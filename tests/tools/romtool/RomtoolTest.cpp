@@ -94,14 +94,15 @@ TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessageAfterTheFile) {
         bool raw;
         std::string err;
     } cases[] = {
-        {"magic_only", MAGIC, true, "Eof"},
+        {"magic_only", MAGIC, true, "Eof reading the first chunk's kind at offset 4 of the image"},
         {"bad_magic", {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0}, true, "Invalid magic number"},
         {"sprite_first", cat({MAGIC, {0x03, 0, 0, 0, 0, 0}}), true,
          "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
         {"negative_length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}), true,
-         R"(chunk 0 (palette ""): OutsideBounds)"},
+         R"(chunk 0 (palette ""): OutsideBounds reading the data (-1 bytes) at offset 10 of the image)"},
         {"cut_sprite", cat({test::rom::workedExample(), {0x03, 4, 'h', 'e', 'r', 'o', 9, 0, 0, 0}}),
-         true, R"(chunk 1 (sprite "hero"): Eof)"},
+         true,
+         R"(chunk 1 (sprite "hero"): Eof reading the data (9 bytes) at offset 31 of the image)"},
         {"raw_as_zlib", test::rom::workedExample(), false, "incorrect header check"},
         // Small files that claim gigabytes once decoded.
         {"many_frames",
