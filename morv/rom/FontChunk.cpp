@@ -4,6 +4,7 @@
 #include "morv/Error.h"
 #include "morv/Font.h"
 #include "morv/Sprite.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Utf16.h"
 
 #include <algorithm>
@@ -53,11 +54,12 @@ std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<S
     const std::u16string text = tools::toUtf16(input.readString(textBytes));
     if (cellWidth == 0 || cellHeight == 0) {
         throw Error("Invalid font cell size " + std::to_string(cellWidth) + " x " +
-                    std::to_string(cellHeight) + " in font " + name);
+                    std::to_string(cellHeight) + " in font " + tools::printable(name));
     }
     if (!sprite) {
-        throw Error(std::string("Missing glyph sheet ") + FontChunk::SHEET_PREFIX + name +
-                    " for grid font " + name);
+        const std::string shown = tools::printable(name);
+        throw Error(std::string("Missing glyph sheet ") + FontChunk::SHEET_PREFIX + shown +
+                    " for grid font " + shown);
     }
     const int32_t rows = toInt(static_cast<double>(sprite->height()) / cellHeight);
     const int32_t columns = toInt(static_cast<double>(sprite->width()) / cellWidth);

@@ -8,6 +8,7 @@
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
+#include "morv/tools/Printable.h"
 
 #include <limits>
 
@@ -59,8 +60,9 @@ void RomChunk::write(tools::ByteWriter& output) const {
 void RomChunk::requireAtMost(size_t count, size_t most, std::string_view what,
                              std::string_view chunk, std::string_view unit) {
     if (count > most) {
-        throw Error(std::string(what) + " in " + std::string(chunk) + " (" + std::to_string(count) +
-                    std::string(unit) + ", at most " + std::to_string(most) + ")");
+        throw Error(std::string(what) + " in " + tools::printable(chunk) + " (" +
+                    std::to_string(count) + std::string(unit) + ", at most " +
+                    std::to_string(most) + ")");
     }
 }
 

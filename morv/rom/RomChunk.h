@@ -70,7 +70,8 @@ public:
 protected:
     // For encoders: a count or length beyond what its field holds raises
     // "<what> in <chunk> (<count><unit>, at most <most>)", such as "Too many
-    // glyphs in font t (65536, at most 65535)".
+    // glyphs in font t (65536, at most 65535)"; chunk, which holds the
+    // chunk's name, as morv::tools::printable shows it.
     static void requireAtMost(size_t count, size_t most, std::string_view what,
                               std::string_view chunk, std::string_view unit = "");
 };

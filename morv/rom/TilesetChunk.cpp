@@ -2,6 +2,7 @@
 
 #include "morv/Error.h"
 #include "morv/Tileset.h"
+#include "morv/tools/Printable.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ std::shared_ptr<Tileset> TilesetChunk::getTileset(AssetBudget& budget) const {
     const int32_t tileHeight = input.readByte("the tile height");
     if (tileWidth == 0 || tileHeight == 0) {
         throw Error("Invalid tile size " + std::to_string(tileWidth) + " x " +
-                    std::to_string(tileHeight) + " in tile set " + name);
+                    std::to_string(tileHeight) + " in tile set " + tools::printable(name));
     }
     const int64_t size = input.readInt32("the tile count") * int64_t{tileWidth} * tileHeight;
     input.require(size, "the tile pixels");

@@ -7,6 +7,7 @@
 #include "morv/audio/AudioData.h"
 #include "morv/rom/RomLimits.h"
 #include "morv/tools/Zlib.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/RomFixtures.h"
 
@@ -293,6 +294,40 @@ TEST(RomFlash, MalformedImages) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf([&] { readRaw(c.bytes); }), c.error) << c.image;
+    }
+}
+
+// A name from the image reaches a message as the chunk's place shows it,
+// escaped, in the decoders' own words too.
+TEST(RomFlash, DecodersShowTheChunksNameEscaped) {
+    const std::string& name = test::CONTROL_NAME;
+    const std::string& shown = test::CONTROL_NAME_SHOWN;
+    const struct {
+        const char* chunk;
+        uint8_t kind;
+        Bytes payload;
+        std::string error;
+    } cases[] = {
+        {"tiles 0 px wide",
+         0x01,
+         {0, 8, 0, 0, 0, 0},
+         "chunk 1 (tileset \"" + shown + "\"): Invalid tile size 0 x 8 in tile set " + shown},
+        {"grid cells 0 px high",
+         0x04,
+         {0x01, 8, 0, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Invalid font cell size 8 x 0 in font " + shown},
+        {"grid without its sheet",
+         0x04,
+         {0x01, 8, 8, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Missing glyph sheet font:" + shown + " for grid font " +
+             shown},
+    };
+    for (const auto& c : cases) {
+        Bytes image = cat({MAGIC, PALETTE});
+        test::rom::appendChunk(image, c.kind, name, c.payload);
+        const std::string error = errorOf([&] { readRaw(image); });
+        EXPECT_EQ(error, c.error) << c.chunk;
+        test::expectNoControlBytes(error);
     }
 }
 

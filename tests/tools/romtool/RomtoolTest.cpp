@@ -234,6 +234,35 @@ TEST(RomtoolInfo, AFileLargerThanAnyImageIsRefused) {
     std::filesystem::remove(sparse);
 }
 
+// Names come from the image: the readers' errors show them escaped, so that
+// none reaches the terminal as a control.
+TEST(RomtoolInfo, TheImagesNamesInTheReadersErrorsAreEscaped) {
+    const std::string& name = test::CONTROL_NAME;
+    const std::string& shown = test::CONTROL_NAME_SHOWN;
+    const struct {
+        uint8_t kind;
+        Bytes payload;
+        std::string error;
+    } cases[] = {
+        {0x01,
+         {0, 8, 0, 0, 0, 0},
+         "chunk 1 (tileset \"" + shown + "\"): Invalid tile size 0 x 8 in tile set " + shown},
+        {0x04,
+         {0x01, 8, 8, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Missing glyph sheet font:" + shown + " for grid font " +
+             shown},
+    };
+    for (const auto& c : cases) {
+        Bytes image = test::rom::workedExample();
+        test::rom::appendChunk(image, c.kind, name, c.payload);
+        const std::string file = tempFile("named.rom", image);
+        const Result r = runProcess({"info", "--raw", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "romtool: " + file + ": " + c.error + "\n");
+        test::expectNoControlBytes(r.err);
+    }
+}
+
 // Paths come from the command line: every message of the executable shows
 // what of them a terminal would act on escaped, and nothing else changes.
 TEST(Romtool, MessagesEscapeThePathsOfTheCommandLine) {
