@@ -211,6 +211,21 @@ TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFi
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+// A tile set's picture is read as the packer reads it: a pixel past the
+// picture's own palette is refused, not drawn black.
+TEST_F(MapRenderCommand, ATilePixelPastItsPicturesPaletteEndsWith1AndNamesIt) {
+    std::vector<uint8_t> indices(64, 0);
+    indices[9] = 1;
+    const std::vector<uint8_t> png = test::pack::palettePng(8, 8, {{10, 20, 30, 255}}, indices);
+    mapOnPicture(std::string(png.begin(), png.end()), 8);
+    const Result r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": " +
+                         (dir / "sheet.png").string() +
+                         ": pixel (1, 1) has the index 1, past the PNG's palette of 1 colour\n");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
 // Paths come from the command line and from the map: every message shows
 // what of them a terminal would act on escaped, and names the map first.
 TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {
