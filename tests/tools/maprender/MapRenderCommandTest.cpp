@@ -211,6 +211,21 @@ TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFi
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+// A map whose tile set begins at gid 3 would be drawn with other tiles than
+// the level's: refused, naming the map and its first gid.
+TEST_F(MapRenderCommand, AMapWhoseTileSetDoesNotBeginAtGid1EndsWith1AndNamesItsFirstGid) {
+    mapOnPicture(std::string(), 8);
+    std::string map = test::fileText(dir / "map.tmj");
+    map.replace(map.find("\"firstgid\": 1"), 13, "\"firstgid\": 3");
+    write(dir / "map.tmj", map);
+    const Result r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() +
+                         ": the tile set begins at gid 3: the level reads gid 1 as its first "
+                         "tile\n");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
 // A tile set's picture is read as the packer reads it: a pixel past the
 // picture's own palette is refused, not drawn black.
 TEST_F(MapRenderCommand, ATilePixelPastItsPicturesPaletteEndsWith1AndNamesIt) {
