@@ -1,8 +1,8 @@
 // level_map_fuzz_seeds DIR: writes the shipped level maps into DIR as seeds
 // for level_map_fuzz, and maps written here that start the fuzzer where
 // hostile maps go: values nested to the reader's limit and far beyond it, a
-// gate on a map without tile layers, and a layer that claims far more cells
-// than its data holds.
+// gate on a map without tile layers, tile sets whose first gids the reader
+// checks, and a layer that claims far more cells than its data holds.
 
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
         {"gate_without_layers.tmj",
          R"({"layers": [{"type": "objectgroup", "objects": [{"type": "Gate", "x": 8, "y": 8,
              "width": 16, "height": 16}]}]})"},
+        {"tile_sets.tmj",
+         R"({"tilesets": [{"firstgid": 1, "source": "../tiles.tsj"}, {"firstgid": 30}],
+             "layers": [{"type": "tilelayer", "name": "collision", "width": 1, "height": 1,
+             "data": "FAAAAA=="}]})"},
         {"claimed_cells.tmj",
          R"({"layers": [{"type": "tilelayer", "name": "collision", "width": 65536,
              "height": 65536, "data": "AQAAAA=="}]})"},

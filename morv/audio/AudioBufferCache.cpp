@@ -6,6 +6,7 @@
 #include "morv/audio/AudioData.h"
 #include "morv/audio/AudioDataStream.h"
 #include "morv/bios/BIOS.h"
+#include "morv/tools/Printable.h"
 
 #include <exception>
 #include <string>
@@ -27,7 +28,7 @@ void AudioBufferCache::update(bool force) {
             buffer = morv_.bios->createAudioBuffer(stream);
         } catch (const std::exception& e) {
             // The device refuses what the cartridge holds: say which sound.
-            throw Error("Sound \"" + name + "\": " + e.what());
+            throw Error("Sound " + tools::printableQuoted(name) + ": " + e.what());
         }
         if (!buffer) {
             throw Error(bios::BIOS::NO_AUDIO_BUFFER);

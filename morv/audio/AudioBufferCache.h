@@ -22,7 +22,9 @@ public:
     explicit AudioBufferCache(MORV& console);
 
     // Builds the missing buffers, or all of them when forced. A BIOS that
-    // creates no buffer raises BIOS::NO_AUDIO_BUFFER.
+    // creates no buffer raises BIOS::NO_AUDIO_BUFFER; one that refuses a
+    // sound, its error after "Sound "<name>": " (the name as
+    // morv::tools::printableQuoted shows it).
     void update(bool force = false);
     std::shared_ptr<IAudioBuffer> get(const std::string& id) const;
     void put(const std::string& id, std::shared_ptr<IAudioBuffer> buffer);

@@ -5,6 +5,12 @@
 
 namespace morv::audio {
 
+namespace {
+
+constexpr const char* SAMPLE = "a sample";
+
+} // namespace
+
 AudioData::AudioData(int32_t channels, int32_t rate, int32_t bps,
                      std::shared_ptr<tools::Bytes> data)
     : channels_(channels), rate_(rate), bps_(bps), bytesPerSample_(toInt(bps * 0.125)), length_(0),
@@ -31,13 +37,13 @@ int32_t AudioData::getSampleInt(int32_t channel, int32_t index) const {
     input.setPosition(static_cast<int32_t>(position));
     switch (bps_) {
     case 8:
-        return input.readInt8();
+        return input.readInt8(SAMPLE);
     case 16:
-        return input.readInt16();
+        return input.readInt16(SAMPLE);
     case 24:
-        return input.readInt24();
+        return input.readInt24(SAMPLE);
     case 32:
-        return input.readInt32();
+        return input.readInt32(SAMPLE);
     default:
         return 0;
     }

@@ -7,12 +7,12 @@
 namespace morv::rom {
 
 std::shared_ptr<audio::AudioData> AudioChunk::getAudio(AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    const int32_t channels = input.readByte();
-    const int32_t rate = input.readInt32();
-    const int32_t bitsPerSample = input.readByte();
-    const int32_t byteCount = input.readInt32();
-    input.require(byteCount);
+    tools::ByteReader input(*data, PAYLOAD);
+    const int32_t channels = input.readByte("the channel count");
+    const int32_t rate = input.readInt32("the rate");
+    const int32_t bitsPerSample = input.readByte("the sample width");
+    const int32_t byteCount = input.readInt32("the sample byte count");
+    input.require(byteCount, "the samples");
     const int32_t frames =
         audio::AudioData::lengthOf(channels, bitsPerSample, static_cast<size_t>(byteCount));
     const int64_t converted = convertedBytes(channels, rate, frames);

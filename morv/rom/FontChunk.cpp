@@ -4,6 +4,7 @@
 #include "morv/Error.h"
 #include "morv/Font.h"
 #include "morv/Sprite.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Utf16.h"
 
 #include <algorithm>
@@ -20,10 +21,10 @@ static_assert(2 * sizeof(void*) + 8 + sizeof(FontGlyph) + 16 + 3 * sizeof(void*)
 
 std::shared_ptr<Font> readGlyphTable(tools::ByteReader& input,
                                      const std::shared_ptr<Sprite>& sprite, AssetBudget& budget) {
-    const int32_t base = input.readByte();
-    const int32_t lineHeight = input.readByte();
-    const int32_t count = input.readUInt16();
-    input.require(int64_t{count} * FontChunk::GLYPH_RECORD_BYTES);
+    const int32_t base = input.readByte("the base");
+    const int32_t lineHeight = input.readByte("the line height");
+    const int32_t count = input.readUInt16("the glyph count");
+    input.require(int64_t{count} * FontChunk::GLYPH_RECORD_BYTES, "the glyphs");
     budget.charge(count, RomLimits::GLYPH_BYTES);
     Font::Characters characters;
     for (int32_t i = 0; i < count; ++i) {
@@ -43,21 +44,22 @@ std::shared_ptr<Font> readGlyphTable(tools::ByteReader& input,
 
 std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<Sprite>& sprite,
                                const std::string& name, AssetBudget& budget) {
-    const int32_t cellWidth = input.readByte();
-    const int32_t cellHeight = input.readByte();
-    const int32_t spacing = input.readByte();
-    const int32_t textBytes = input.readUInt16();
-    input.require(textBytes);
+    const int32_t cellWidth = input.readByte("the cell width");
+    const int32_t cellHeight = input.readByte("the cell height");
+    const int32_t spacing = input.readByte("the spacing");
+    const int32_t textBytes = input.readUInt16("the characters' length");
+    input.require(textBytes, "the characters");
     // The text as read and as code units, while the glyphs are built.
     budget.charge(3 * int64_t{textBytes});
     const std::u16string text = tools::toUtf16(input.readString(textBytes));
     if (cellWidth == 0 || cellHeight == 0) {
         throw Error("Invalid font cell size " + std::to_string(cellWidth) + " x " +
-                    std::to_string(cellHeight) + " in font " + name);
+                    std::to_string(cellHeight) + " in font " + tools::printable(name));
     }
     if (!sprite) {
-        throw Error(std::string("Missing glyph sheet ") + FontChunk::SHEET_PREFIX + name +
-                    " for grid font " + name);
+        const std::string shown = tools::printable(name);
+        throw Error(std::string("Missing glyph sheet ") + FontChunk::SHEET_PREFIX + shown +
+                    " for grid font " + shown);
     }
     const int32_t rows = toInt(static_cast<double>(sprite->height()) / cellHeight);
     const int32_t columns = toInt(static_cast<double>(sprite->width()) / cellWidth);
@@ -84,8 +86,8 @@ std::shared_ptr<Font> readGrid(tools::ByteReader& input, const std::shared_ptr<S
 
 std::shared_ptr<Font> FontChunk::getFont(const std::shared_ptr<Sprite>& sprite,
                                          AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    switch (input.readByte()) {
+    tools::ByteReader input(*data, PAYLOAD);
+    switch (input.readByte("the font type")) {
     case GLYPH_TABLE:
         return readGlyphTable(input, sprite, budget);
     case GRID:

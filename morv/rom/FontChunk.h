@@ -39,7 +39,8 @@ public:
     // The font on the glyph sheet `sprite`; null for a type other than 0 or
     // 1. A glyph table may go without its sheet (it is only stored). A grid
     // needs it and cells of at least 1 x 1: "Missing glyph sheet font:N for
-    // grid font N" and "Invalid font cell size W x H in font N" otherwise.
+    // grid font N" and "Invalid font cell size W x H in font N" otherwise (N
+    // as morv::tools::printable shows the name).
     // The glyphs are charged to budget before they are built.
     std::shared_ptr<Font> getFont(const std::shared_ptr<Sprite>& sprite, AssetBudget& budget) const;
     std::shared_ptr<Font> getFont(const std::shared_ptr<Sprite>& sprite) const {

@@ -14,9 +14,9 @@ static_assert(sizeof(Color32) + 4 * sizeof(int32_t) + 16 + 3 * sizeof(int32_t) +
               RomLimits::COLOUR_BYTES);
 
 Palette PaletteChunk::getPalette(AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    const int32_t count = input.readByte();
-    input.require(int64_t{count} * 3);
+    tools::ByteReader input(*data, PAYLOAD);
+    const int32_t count = input.readByte("the colour count");
+    input.require(int64_t{count} * 3, "the colours");
     budget.charge(count, RomLimits::COLOUR_BYTES);
     std::vector<Color32> colors;
     colors.reserve(static_cast<size_t>(count));

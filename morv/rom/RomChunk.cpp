@@ -8,6 +8,7 @@
 #include "morv/rom/SpriteChunk.h"
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
+#include "morv/tools/Printable.h"
 
 #include <limits>
 
@@ -18,9 +19,10 @@ RomChunk::RomChunk(int32_t chunkType, std::string name, std::shared_ptr<tools::B
       data(data ? std::move(data) : std::make_shared<tools::Bytes>()) {}
 
 std::unique_ptr<RomChunk> RomChunk::read(tools::ByteReader& input) {
-    const int32_t kind = input.readByte();
-    std::string name = input.readString(input.readByte());
-    auto data = std::make_shared<tools::Bytes>(input.readBytes(input.readInt32()));
+    const int32_t kind = input.readByte("the chunk's kind");
+    std::string name = input.readString(input.readByte("the name's length"), "the name");
+    auto data = std::make_shared<tools::Bytes>(
+        input.readBytes(input.readInt32("the data length"), "the data"));
     switch (kind) {
     case PALETTE:
         return std::make_unique<PaletteChunk>(std::move(name), std::move(data));
@@ -58,8 +60,9 @@ void RomChunk::write(tools::ByteWriter& output) const {
 void RomChunk::requireAtMost(size_t count, size_t most, std::string_view what,
                              std::string_view chunk, std::string_view unit) {
     if (count > most) {
-        throw Error(std::string(what) + " in " + std::string(chunk) + " (" + std::to_string(count) +
-                    std::string(unit) + ", at most " + std::to_string(most) + ")");
+        throw Error(std::string(what) + " in " + tools::printable(chunk) + " (" +
+                    std::to_string(count) + std::string(unit) + ", at most " +
+                    std::to_string(most) + ")");
     }
 }
 

@@ -28,6 +28,9 @@ public:
     static constexpr int32_t DATA = 5;
     static constexpr int32_t AUDIO = 6;
     static constexpr size_t MAX_NAME_BYTES = 255;
+    // How the decoders' byte readers name what they read, so that an offset
+    // in their errors is known to count from the payload's first byte.
+    static constexpr const char* PAYLOAD = "the payload";
 
     // A null block counts as empty.
     RomChunk(int32_t chunkType, std::string name, std::shared_ptr<tools::Bytes> data);
@@ -67,7 +70,8 @@ public:
 protected:
     // For encoders: a count or length beyond what its field holds raises
     // "<what> in <chunk> (<count><unit>, at most <most>)", such as "Too many
-    // glyphs in font t (65536, at most 65535)".
+    // glyphs in font t (65536, at most 65535)"; chunk, which holds the
+    // chunk's name, as morv::tools::printable shows it.
     static void requireAtMost(size_t count, size_t most, std::string_view what,
                               std::string_view chunk, std::string_view unit = "");
 };

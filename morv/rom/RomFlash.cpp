@@ -121,8 +121,8 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
     } else {
         requireImageSize(static_cast<int64_t>(bytes.size()), false);
     }
-    tools::ByteReader input(bytes);
-    if (input.readInt32() != MAGIC_NUMBER) {
+    tools::ByteReader input(bytes, "the image");
+    if (input.readInt32("the magic number") != MAGIC_NUMBER) {
         throw Error("Invalid magic number");
     }
     // Decoded into copies of the caller's maps (later chunks find the
@@ -130,7 +130,7 @@ std::shared_ptr<Rom> RomFlash::fromBytes(std::span<const uint8_t> bytes, bool co
     RomContent content{copyOf(maps.audio),   copyOf(maps.data),     copyOf(maps.fonts),
                        copyOf(maps.sprites), copyOf(maps.tilemaps), copyOf(maps.tilesets)};
 
-    const int32_t first = input.readByte();
+    const int32_t first = input.readByte("the first chunk's kind");
     if (first != RomChunk::PALETTE) {
         throw Error("First chunk in the ROM must be Palette (0x00). Got: 0x" + hexByte(first));
     }

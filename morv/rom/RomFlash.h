@@ -29,12 +29,14 @@ public:
     // has been read: after an error the given maps are as they were.
     // Errors: the inflater's, requireImageSize's, "Invalid magic number",
     // "First chunk in the ROM must be Palette (0x00). Got: 0xKK", and, with
-    // the chunk's place in front, such as `chunk 3 (sprite "hero"): Eof`
-    // (the name as morv::tools::printableQuoted shows it), the byte reader's
-    // end-of-input and out-of-bounds errors, the decoders' own and
-    // AssetBudget's. Chunks of a kind above 6, and fonts of a type other
-    // than glyph table or grid, are skipped. At no time does reading hold
-    // more than RomLimits::READ_BYTES beside bytes.
+    // the chunk's place in front, such as `chunk 3 (sprite "hero"): Eof
+    // reading the frames (64 bytes) at offset 6 of the payload` (the name as
+    // morv::tools::printableQuoted shows it), the byte reader's end-of-input
+    // and out-of-bounds errors, the decoders' own and AssetBudget's. Offsets
+    // count from the start of the image (once unwrapped) in a chunk's header
+    // and from the start of its payload in the payload. Chunks of a kind above 6, and fonts of a
+    // type other than glyph table or grid, are skipped. At no time does reading hold more than
+    // RomLimits::READ_BYTES beside bytes.
     static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
                                           const RomContent& maps = {});
 

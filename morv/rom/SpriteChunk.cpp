@@ -17,14 +17,14 @@ static_assert(3 * sizeof(void*) + 8 + sizeof(std::string) + sizeof(SpriteAnimati
 } // namespace
 
 std::shared_ptr<Sprite> SpriteChunk::getSprite(AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    const int32_t width = input.readByte();
-    const int32_t height = input.readByte();
-    const int32_t frameCount = input.readInt32();
+    tools::ByteReader input(*data, PAYLOAD);
+    const int32_t width = input.readByte("the width");
+    const int32_t height = input.readByte("the height");
+    const int32_t frameCount = input.readInt32("the frame count");
     const int64_t frameSize = int64_t{width} * height;
     Sprite::Frames frames;
     if (frameCount > 0) {
-        input.require(frameCount * (4 + frameSize));
+        input.require(frameCount * (4 + frameSize), "the frames");
         requireWithin(frameCount, RomLimits::MAX_FRAMES, "Too many frames");
         budget.charge(frameCount, RomLimits::FRAME_BYTES + frameSize);
         frames.reserve(static_cast<size_t>(frameCount));
@@ -34,15 +34,15 @@ std::shared_ptr<Sprite> SpriteChunk::getSprite(AssetBudget& budget) const {
         }
     }
     Sprite::Animations animations;
-    const int32_t animCount = input.readUInt16();
+    const int32_t animCount = input.readUInt16("the animation count");
     for (int32_t a = 0; a < animCount; ++a) {
-        const int32_t nameBytes = input.readUInt16();
-        input.require(nameBytes);
+        const int32_t nameBytes = input.readUInt16("an animation name's length");
+        input.require(nameBytes, "an animation name");
         budget.charge(RomLimits::ANIMATION_BYTES + 2 * int64_t{nameBytes});
         std::string animName = input.readString(nameBytes);
-        const int32_t from = input.readInt32();
-        const int32_t to = input.readInt32();
-        const int32_t direction = input.readInt8();
+        const int32_t from = input.readInt32("an animation's first frame");
+        const int32_t to = input.readInt32("an animation's last frame");
+        const int32_t direction = input.readInt8("an animation's direction");
         animations.insert_or_assign(animName, SpriteAnimation{animName, from, to, direction});
     }
     return std::make_shared<Sprite>(name, width, height, 0, 0, std::move(frames),

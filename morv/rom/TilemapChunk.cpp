@@ -18,19 +18,20 @@ static_assert(sizeof(Tilemap::Line) + sizeof(int32_t) + 16 <= RomLimits::TILEMAP
 
 std::shared_ptr<Tilemap> TilemapChunk::getTilemap(const TilesetMap& tilesets,
                                                   AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    const std::string tilesetName = input.readString(input.readByte());
-    const int32_t x = input.readInt32();
-    const int32_t y = input.readInt32();
-    const int32_t hTiles = input.readInt32();
-    const int32_t vTiles = input.readInt32();
+    tools::ByteReader input(*data, PAYLOAD);
+    const std::string tilesetName =
+        input.readString(input.readByte("the tile set name's length"), "the tile set name");
+    const int32_t x = input.readInt32("the map's x");
+    const int32_t y = input.readInt32("the map's y");
+    const int32_t hTiles = input.readInt32("the column count");
+    const int32_t vTiles = input.readInt32("the line count");
     if (hTiles < 0 || vTiles < 0 || hTiles > RomLimits::MAX_TILEMAP_SIDE ||
         vTiles > RomLimits::MAX_TILEMAP_SIDE) {
         throw Error("Invalid tile map size: " + std::to_string(hTiles) + " x " +
                     std::to_string(vTiles));
     }
     const int64_t cells = int64_t{hTiles} * vTiles;
-    input.require(CELL_BYTES * cells);
+    input.require(CELL_BYTES * cells, "the cells");
     requireWithin(cells, RomLimits::MAX_TILEMAP_CELLS, "Too many cells");
     budget.charge(vTiles, RomLimits::TILEMAP_LINE_BYTES);
     budget.charge(cells, RomLimits::TILEMAP_CELL_BYTES);

@@ -2,21 +2,22 @@
 
 #include "morv/Error.h"
 #include "morv/Tileset.h"
+#include "morv/tools/Printable.h"
 
 #include <string>
 
 namespace morv::rom {
 
 std::shared_ptr<Tileset> TilesetChunk::getTileset(AssetBudget& budget) const {
-    tools::ByteReader input(*data);
-    const int32_t tileWidth = input.readByte();
-    const int32_t tileHeight = input.readByte();
+    tools::ByteReader input(*data, PAYLOAD);
+    const int32_t tileWidth = input.readByte("the tile width");
+    const int32_t tileHeight = input.readByte("the tile height");
     if (tileWidth == 0 || tileHeight == 0) {
         throw Error("Invalid tile size " + std::to_string(tileWidth) + " x " +
-                    std::to_string(tileHeight) + " in tile set " + name);
+                    std::to_string(tileHeight) + " in tile set " + tools::printable(name));
     }
-    const int64_t size = input.readInt32() * int64_t{tileWidth} * tileHeight;
-    input.require(size);
+    const int64_t size = input.readInt32("the tile count") * int64_t{tileWidth} * tileHeight;
+    input.require(size, "the tile pixels");
     budget.charge(size);
     auto pixels = std::make_shared<tools::Bytes>(input.readBytes(size));
     return std::make_shared<Tileset>(tileWidth, tileHeight, std::move(pixels));

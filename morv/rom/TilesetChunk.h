@@ -17,9 +17,10 @@ public:
     TilesetChunk(std::string name, std::shared_ptr<tools::Bytes> data)
         : RomChunk(TILESET, std::move(name), std::move(data)) {}
 
-    // A tile side of 0 raises "Invalid tile size W x H in tile set N";
-    // pixels cut short the byte reader's end-of-input error, a negative count
-    // its out-of-bounds error. The pixels are charged to budget.
+    // A tile side of 0 raises "Invalid tile size W x H in tile set N" (N as
+    // morv::tools::printable shows the name); pixels cut short the byte
+    // reader's end-of-input error, a negative count its out-of-bounds error.
+    // The pixels are charged to budget.
     std::shared_ptr<Tileset> getTileset(AssetBudget& budget) const;
     std::shared_ptr<Tileset> getTileset() const {
         AssetBudget own;

@@ -73,6 +73,9 @@ public:
         if (!root.is_object()) {
             r.fail("expected a Tiled map, a JSON object");
         }
+        if (const std::string fault = Tiled::firstGidFault(root); !fault.empty()) {
+            r.fail(fault);
+        }
         const json& properties = r.properties(root);
         if (!properties.is_null()) {
             const json& next = Tiled::getTiledPropVal(properties, "next", NO_NEXT);

@@ -5,9 +5,10 @@
 // an orthogonal map of 8 x 8-pixel tiles over the cartridge tile set "tiles",
 // tile layers in base64 without compression (a layer whose "compression"
 // names one is refused as such). Reading takes only what the level uses: tile
-// layers become tile maps, known objects become records for the level to turn
-// into entities, "Spawn" objects also give spawn points, and the map property
-// "next" names the following map.
+// layers become tile maps, gid g a cell of tile g - 1 (a map whose tile set
+// begins at another gid is refused, Tiled::firstGidFault), known objects
+// become records for the level to turn into entities, "Spawn" objects also
+// give spawn points, and the map property "next" names the following map.
 //
 // Reading has no state: every tile map it makes belongs to the caller. A map
 // the level could not use raises a morv::Error naming the map block, and where

@@ -37,3 +37,21 @@ const nlohmann::json& Tiled::getTiledPropVal(const nlohmann::json& props,
     const nlohmann::json* record = getTiledProp(props, name);
     return record != nullptr ? field(*record, "value") : def;
 }
+
+std::string Tiled::firstGidFault(const nlohmann::json& map) {
+    const auto tilesets = map.find("tilesets");
+    if (tilesets == map.end() || !tilesets->is_array() || tilesets->empty() ||
+        !tilesets->front().is_object()) {
+        return "";
+    }
+    const nlohmann::json& first = tilesets->front();
+    const auto gid = first.find("firstgid");
+    if (gid == first.end() || *gid == 1) {
+        return "";
+    }
+    if (!gid->is_number()) {
+        return "the tile set's \"firstgid\" must be a number";
+    }
+    return "the tile set begins at gid " + gid->dump() +
+           ": the level reads gid 1 as its first tile";
+}

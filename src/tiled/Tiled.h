@@ -1,11 +1,13 @@
 #pragma once
 
 // Tiled: lookups in a Tiled property list, a JSON array of records
-// {"name", "type", "value"} as the editor writes them on maps and objects.
+// {"name", "type", "value"} as the editor writes them on maps and objects,
+// and the check of a map's gids against the tile numbers the level reads.
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <string>
 
 class Tiled {
 public:
@@ -29,4 +31,12 @@ public:
     static const nlohmann::json& getTiledPropVal(const nlohmann::json& props,
                                                  const nlohmann::json& name,
                                                  nlohmann::json&& def) = delete;
+
+    // The level takes gid g for tile g - 1 of its one tile set: a map whose
+    // tile set begins at another gid would be drawn with other tiles. Why
+    // the map cannot be read so, when the first record of its "tilesets"
+    // list has a "firstgid" other than 1 ("the tile set begins at gid 3: the
+    // level reads gid 1 as its first tile"); empty otherwise, for a map
+    // without such a list or record too.
+    static std::string firstGidFault(const nlohmann::json& map);
 };

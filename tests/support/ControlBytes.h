@@ -13,6 +13,10 @@ namespace test {
 
 inline const std::string CONTROL_BYTES = "\x1b[2J\xc2\x9b\x7f\n";
 inline const std::string CONTROL_BYTES_SHOWN = "\\x1b[2J\\u009b\\x7f\\n";
+// A name as a cartridge may hold it: ESC, DEL, a C1 control (CSI) and a
+// byte that is not UTF-8.
+inline const std::string CONTROL_NAME = "ts\x1b[31mX\x7f\xc2\x9b\xff";
+inline const std::string CONTROL_NAME_SHOWN = "ts\\x1b[31mX\\x7f\\u009b\\xff";
 
 // A message of one line: no control byte but its final newline.
 inline void expectNoControlBytes(std::string_view message) {

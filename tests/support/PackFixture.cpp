@@ -106,6 +106,49 @@ std::vector<uint8_t> blackPngWith(int width, int height, const std::vector<PngCh
                    chunks);
 }
 
+std::vector<uint8_t> palettePng(int width, int height, const std::vector<Rgba>& palette,
+                                const std::vector<uint8_t>& indices, int bitDepth,
+                                bool interlaced) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t count) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 bitDepth, PNG_COLOR_TYPE_PALETTE,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    bool transparent = false;
+    for (const Rgba& c : palette) {
+        colours.push_back({c.r, c.g, c.b});
+        alphas.push_back(c.a);
+        transparent = transparent || c.a != 255;
+    }
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    if (transparent) {
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    }
+    png_set_check_for_invalid_index(png, 0);
+    png_write_info(png, info);
+    png_set_packing(png);
+    std::vector<uint8_t> pixels = indices;
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 void PackFixture::writeTextLadenPng(std::string_view name) const {
     const std::string head("Comment\0\0", 9); // the keyword, then deflate
     PngChunk text{"zTXt", std::vector<uint8_t>(head.begin(), head.end())};

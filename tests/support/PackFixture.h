@@ -67,6 +67,14 @@ struct PngChunk {
 // pixels, each as given (not checked).
 std::vector<uint8_t> blackPngWith(int width, int height, const std::vector<PngChunk>& chunks);
 
+// A palette PNG of bitDepth bits a pixel whose pixels are `indices`, one a
+// pixel, row by row, into `palette` (a colour of alpha below 255 gives it a
+// tRNS chunk). Written with libpng, its own check of the indices off, so that
+// an index may lie past the palette.
+std::vector<uint8_t> palettePng(int width, int height, const std::vector<Rgba>& palette,
+                                const std::vector<uint8_t>& indices, int bitDepth = 8,
+                                bool interlaced = false);
+
 // A RIFF WAVE file: the "fmt " chunk from the given fields, then `data`.
 std::vector<uint8_t> wav(uint16_t formatTag, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data);

@@ -33,6 +33,10 @@ TiledMap TiledMap::parse(std::string_view text, const std::filesystem::path& fil
     if (!root.is_object()) {
         throw morv::Error(where + ": expected a Tiled map object");
     }
+    // Before its tile set is looked for: the level would not read it.
+    if (const std::string fault = Tiled::firstGidFault(root); !fault.empty()) {
+        throw morv::Error(where + ": " + fault);
+    }
     TiledMap map;
     map.file = file;
     map.bytes.assign(text.begin(), text.end());

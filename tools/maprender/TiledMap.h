@@ -4,7 +4,8 @@
 // bytes, which the level's own reader reads (src/tiled/LevelMap.h), and the
 // tile sets the file names, through which the renderer finds the pictures of
 // its tiles. Text that is not a JSON object, or nests deeper than a Tiled
-// file may, is an error naming the file.
+// file may, or a map whose tile set does not begin at gid 1, which the level
+// would read with other tiles, is an error naming the file.
 
 #include <cstdint>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "morv/tools/BoundedFile.h"
 #include "morv/tools/JsonNesting.h"
 #include "morv/tools/Printable.h"
+#include "tools/json/DuplicateKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,93 +94,15 @@ private:
     std::string _where;
 };
 
-// Refuses a key given twice in one object (the library keeps the last one),
-// naming the chunk it is in: a pass of its own over the text, since the
-// library's parser with a callback walks an object's whole parent at each
-// object's end, which made a manifest of 65,536 chunks take seconds (minutes
-// under the sanitizers). Objects and lists nest no deeper than MAX_NESTING,
-// so their frames stay few.
-class DuplicateKeys : public nlohmann::json_sax<json> {
-public:
-    explicit DuplicateKeys(std::string where) : _where(std::move(where)) {}
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override {
-        enter(true);
-        return true;
-    }
-    bool end_object() override { return leave(); }
-    bool start_array(std::size_t) override {
-        enter(false);
-        return true;
-    }
-    bool end_array() override { return leave(); }
-    bool key(string_t& key) override {
-        if (!_frames.back().keys.insert(key).second) {
-            throw morv::Error(_where + place() + "the key " + morv::tools::printableQuoted(key) +
-                              " is given twice");
-        }
-        _frames.back().lastKey = key;
-        return true;
-    }
-    // Text that is not JSON: the parse that follows says what is wrong.
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-private:
-    // An open object or list: an object's keys so far, a list's elements.
-    struct Frame {
-        bool object = false;
-        std::set<std::string> keys;
-        std::string lastKey;
-        size_t elements = 0;
-        // The chunk this frame is inside, 0 for none.
-        size_t chunk = 0;
-    };
-
-    bool value() {
-        if (!_frames.empty() && !_frames.back().object) {
-            ++_frames.back().elements;
-        }
-        return true;
-    }
-
-    bool leave() {
-        _frames.pop_back();
-        return true;
-    }
-
-    void enter(bool object) {
-        Frame frame;
-        frame.object = object;
-        if (!_frames.empty()) {
-            Frame& parent = _frames.back();
-            if (!parent.object) {
-                ++parent.elements;
-            }
-            const Frame& root = _frames.front();
-            const bool inChunks =
-                _frames.size() == 2 && root.object && root.lastKey == "chunks" && !parent.object;
-            frame.chunk = inChunks ? parent.elements : parent.chunk;
-        }
-        _frames.push_back(std::move(frame));
-    }
-
-    std::string place() const {
-        const size_t chunk = _frames.back().chunk;
-        return chunk == 0 ? "" : "chunk " + std::to_string(chunk) + ": ";
-    }
-
-    std::string _where;
-    std::vector<Frame> _frames;
-};
+// A key given twice in one object, the library keeping the last one, named
+// with the chunk it is in.
+std::string duplicateKey(const std::string& where, const tools::DuplicateKeys::Path& path,
+                         const std::string& key) {
+    const bool inChunk =
+        path.size() >= 2 && !path[0].inList && path[0].key == "chunks" && path[1].inList;
+    return where + (inChunk ? "chunk " + std::to_string(path[1].index + 1) + ": " : "") +
+           "the key " + morv::tools::printableQuoted(key) + " is given twice";
+}
 
 } // namespace
 
@@ -211,8 +134,10 @@ Manifest Manifest::parse(std::string_view text, const std::filesystem::path& fil
     }
     json root;
     try {
-        DuplicateKeys duplicates(where + ": ");
-        json::sax_parse(text, &duplicates);
+        tools::DuplicateKeys::check(
+            text, [&](const tools::DuplicateKeys::Path& path, const std::string& key) {
+                return duplicateKey(where + ": ", path, key);
+            });
         root = json::parse(text);
     } catch (const json::exception& e) {
         // The library quotes what it read last, as it was.

@@ -59,6 +59,35 @@ void skipUnusedChunks(png_structp png) {
     png_set_chunk_cache_max(png, PngRows::MAX_CACHED_CHUNKS);
 }
 
+// Reads every row of the file into row, pass by pass without libpng's
+// de-interlacing, which merges the passes into the whole picture: each pass
+// comes as the smaller picture it is. Hands each row to use; false when
+// libpng raised an error.
+bool readRows(png_structp png, png_infop info, std::vector<uint8_t>& row,
+              const std::function<void(const PngRows::Row&)>& use) {
+    const bool adam7 = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    const int passes = adam7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    for (int pass = 0; pass < passes; ++pass) {
+        const auto columns = static_cast<int>(adam7 ? PNG_PASS_COLS(width, pass) : width);
+        const auto rows = static_cast<int>(adam7 ? PNG_PASS_ROWS(height, pass) : height);
+        if (columns == 0 || rows == 0) {
+            continue; // libpng skips an empty pass too
+        }
+        for (int r = 0; r < rows; ++r) {
+            png_bytep out = row.data();
+            if (!guarded(png, [png, out] { png_read_row(png, out, nullptr); })) {
+                return false;
+            }
+            use({adam7 ? static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)) : r,
+                 adam7 ? PNG_PASS_START_COL(pass) : 0, adam7 ? 1 << PNG_PASS_COL_SHIFT(pass) : 1,
+                 columns, row.data()});
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void* PngRows::onAllocate(png_structp, png_alloc_size_t size) {
@@ -69,25 +98,30 @@ void PngRows::onFree(png_structp, png_voidp block) {
     ::operator delete(block);
 }
 
+bool PngRows::open(Handles& handles, Source& source) {
+    png_structp& png = handles.png;
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, onError, onWarning, nullptr,
+                                   onAllocate, onFree);
+    if (png == nullptr || (handles.info = png_create_info_struct(png)) == nullptr) {
+        throw std::bad_alloc();
+    }
+    png_set_read_fn(png, &source, onRead);
+    skipUnusedChunks(png);
+    png_infop info = handles.info;
+    return guarded(png, [png, info] {
+        // As the simplified reader does: a benign error is a warning.
+        png_set_benign_errors(png, 1);
+        png_read_info(png, info);
+    });
+}
+
 PngRows::PngRows(std::span<const uint8_t> bytes, const std::filesystem::path& file)
     : _file(morv::tools::printable(file.string())) {
     _source.bytes = bytes;
-    png_structp& png = _handles.png;
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &_source, onError, onWarning, nullptr,
-                                   onAllocate, onFree);
-    if (png == nullptr || (_handles.info = png_create_info_struct(png)) == nullptr) {
-        throw std::bad_alloc();
-    }
-    png_set_read_fn(png, &_source, onRead);
-    skipUnusedChunks(png);
-    const bool read = guarded(png, [this] {
-        // As the simplified reader does: a benign error is a warning.
-        png_set_benign_errors(_handles.png, 1);
-        png_read_info(_handles.png, _handles.info);
-    });
-    if (!read) {
+    if (!open(_handles, _source)) {
         fail("not a readable PNG (" + morv::tools::printable(_source.message) + ")");
     }
+    png_structp png = _handles.png;
     if (png_get_bit_depth(png, _handles.info) == 16) {
         fail("16-bit PNGs are not supported: save it with 8 bits per channel");
     }
@@ -123,6 +157,8 @@ void PngRows::read(const std::function<void(const Row&)>& use) {
     const auto damaged = [this] {
         fail("damaged PNG (" + morv::tools::printable(_source.message) + ")");
     };
+    // As the file has it: the conversion makes it RGBA.
+    const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
     if (!guarded(png, [png, info] { toRgba(png, info); })) {
         damaged();
     }
@@ -130,27 +166,46 @@ void PngRows::read(const std::function<void(const Row&)>& use) {
         fail("damaged PNG (its pixels do not convert to 8-bit RGBA)");
     }
     std::vector<uint8_t> row(png_get_rowbytes(png, info));
-    // Without libpng's de-interlacing, which merges the passes into the whole
-    // picture: each pass comes as the smaller picture it is.
-    const bool adam7 = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
-    const int passes = adam7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    const auto width = static_cast<png_uint_32>(_width);
-    const auto height = static_cast<png_uint_32>(_height);
-    for (int pass = 0; pass < passes; ++pass) {
-        const auto columns = static_cast<int>(adam7 ? PNG_PASS_COLS(width, pass) : width);
-        const auto rows = static_cast<int>(adam7 ? PNG_PASS_ROWS(height, pass) : height);
-        if (columns == 0 || rows == 0) {
-            continue; // libpng skips an empty pass too
-        }
-        for (int r = 0; r < rows; ++r) {
-            png_bytep out = row.data();
-            if (!guarded(png, [png, out] { png_read_row(png, out, nullptr); })) {
-                damaged();
+    // The end of the image too: the data's last checks and the chunks up to IEND.
+    if (!readRows(png, info, row, use) || !guarded(png, [png] { png_read_end(png, nullptr); })) {
+        damaged();
+    }
+    if (indexed) {
+        checkPaletteIndexes();
+    }
+}
+
+void PngRows::checkPaletteIndexes() const {
+    // A reader of its own, without the expansion to RGBA, which would have
+    // turned an index past the palette into black.
+    Source source;
+    source.bytes = _source.bytes;
+    Handles handles;
+    const bool opened = open(handles, source);
+    png_structp png = handles.png;
+    png_infop info = handles.info;
+    if (!opened || !guarded(png, [png, info] {
+            png_set_packing(png);
+            png_read_update_info(png, info);
+        })) {
+        fail("damaged PNG (" + morv::tools::printable(source.message) + ")");
+    }
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(png, info, &palette, &colours);
+    std::vector<uint8_t> row(png_get_rowbytes(png, info));
+    const bool read = readRows(png, info, row, [&](const Row& r) {
+        for (int i = 0; i < r.count; ++i) {
+            if (r.rgba[i] >= colours) {
+                fail("pixel (" + std::to_string(r.first + i * r.step) + ", " + std::to_string(r.y) +
+                     ") has the index " + std::to_string(r.rgba[i]) +
+                     ", past the PNG's palette of " + std::to_string(colours) +
+                     (colours == 1 ? " colour" : " colours"));
             }
-            use({adam7 ? static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)) : r,
-                 adam7 ? PNG_PASS_START_COL(pass) : 0, adam7 ? 1 << PNG_PASS_COL_SHIFT(pass) : 1,
-                 columns, row.data()});
         }
+    });
+    if (!read) {
+        fail("damaged PNG (" + morv::tools::printable(source.message) + ")");
     }
 }
 

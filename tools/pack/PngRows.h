@@ -52,8 +52,13 @@ public:
     static constexpr png_uint_32 MAX_CACHED_CHUNKS = 32;
 
     // Hands every row of the file to use, in file order, one row held at a
-    // time; "<file>: damaged PNG (<libpng's message>)" where the data fails.
-    // Once per reader.
+    // time, then reads the file to its end; "<file>: damaged PNG (<libpng's
+    // message>)" where the data fails. A palette index past the palette is
+    // "<file>: pixel (x, y) has the index I, past the PNG's palette of N
+    // colours", raised once every row has been handed over: libpng (as built
+    // here) does not check the indices of rows it expands, so they are read a
+    // second time, unexpanded. Rows handed over before an error are not to
+    // be kept. Once per reader.
     void read(const std::function<void(const Row&)>& use);
 
 private:
@@ -77,6 +82,10 @@ private:
     static void onError(png_structp png, png_const_charp message);
     static void onWarning(png_structp png, png_const_charp message);
     static void onRead(png_structp png, png_bytep out, size_t count);
+    // Creates handles over source and reads the file's header; false when
+    // libpng raised an error, its text in source.
+    static bool open(Handles& handles, Source& source);
+    void checkPaletteIndexes() const;
     [[noreturn]] void fail(const std::string& what) const;
 
     std::string _file;

@@ -1,6 +1,7 @@
-// Reads the JSON form of a recipe. Every field is checked against its range and
-// unknown fields are refused, so a typing slip in a recipe is an error, not a
-// silently different sound. What an error quotes of the recipe has its
+// Reads the JSON form of a recipe. Every field is checked against its range,
+// and unknown fields and fields given twice (JSON would keep the last) are
+// refused, so a typing slip in a recipe is an error, not a silently different
+// sound. What an error quotes of the recipe has its
 // control characters escaped, so that it cannot reach a terminal as such.
 
 #include "tools/synth/Recipe.h"
@@ -8,6 +9,7 @@
 #include "morv/Error.h"
 #include "morv/tools/JsonNesting.h"
 #include "morv/tools/Printable.h"
+#include "tools/json/DuplicateKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,20 @@ std::string shown(const json& value) {
 
 [[noreturn]] void fail(const std::string& path, const std::string& message) {
     throw morv::Error(path.empty() ? message : path + ": " + message);
+}
+
+// "layers[0].env.attack: is given twice", the keys escaped.
+std::string givenTwice(const DuplicateKeys::Path& path, const std::string& key) {
+    std::string at;
+    for (const DuplicateKeys::Step& step : path) {
+        if (step.inList) {
+            at += "[" + std::to_string(step.index) + "]";
+        } else {
+            at += (at.empty() ? "" : ".") + morv::tools::printable(step.key);
+        }
+    }
+    at += (at.empty() ? "" : ".") + morv::tools::printable(key);
+    return at + ": is given twice";
 }
 
 double number(const json& value, const std::string& path, double min, double max) {
@@ -228,6 +244,7 @@ Recipe parseRecipe(std::string_view text) {
     morv::tools::JsonNesting::check(text, MAX_NESTING);
     json root;
     try {
+        DuplicateKeys::check(text, givenTwice);
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         // nlohmann's message starts with its own exception id in brackets,

@@ -3,6 +3,7 @@
 #include "morv/ConsoleConfig.h"
 #include "morv/Error.h"
 #include "morv/MORV.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/LogState.h"
 #include "tests/support/TestConsole.h"
@@ -68,6 +69,10 @@ TEST(AudioBufferCache, ASoundTheDeviceRefusesIsNamed) {
     config->resolution = {256, 240};
     EXPECT_EQ(test::errorOf([&] { morv::MORV::boot(std::make_shared<RefusingBIOS>(), config); }),
               "Sound \"coin\": Invalid sample rate 0");
+    config->rom = test::romWithSounds({"a\"" + test::CONTROL_NAME});
+    EXPECT_EQ(test::errorOf([&] { morv::MORV::boot(std::make_shared<RefusingBIOS>(), config); }),
+              "Sound \"a\\\"" + test::CONTROL_NAME_SHOWN + "\": Invalid sample rate 0")
+        << "the cartridge's name escaped, a quote in it too";
 }
 
 TEST(AudioBufferCache, PutReplaces) {

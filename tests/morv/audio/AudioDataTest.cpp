@@ -64,8 +64,9 @@ TEST(AudioData, LengthCountsWholeFrames) {
 
 TEST(AudioData, ReadsPastTheSamplesRaiseEndOfInput) {
     const AudioData data = mono(16, {0x01, 0x00, 0x02});
-    EXPECT_EQ(errorOf([&] { data.getSampleInt(0, 1); }), "Eof");
-    EXPECT_EQ(errorOf([&] { data.getSampleInt(0, 5); }), "Eof");
+    EXPECT_EQ(errorOf([&] { data.getSampleInt(0, 1); }), "Eof reading a sample at offset 2");
+    EXPECT_EQ(errorOf([&] { data.getSampleInt(0, 5); }), "Eof reading a sample at offset 3")
+        << "a position past the end reads at the end";
     EXPECT_EQ(data.getSampleInt(-1, 0), 1) << "a negative position reads from 0";
 }
 
@@ -91,7 +92,7 @@ TEST(AudioDataStream, YieldsOneRecordPerFrame) {
     EXPECT_EQ(b0.value, a0.value);
     EXPECT_EQ(b1.value, a1.value);
     EXPECT_FALSE(a.hasNext());
-    EXPECT_EQ(errorOf([&] { a.next(); }), "Eof");
+    EXPECT_EQ(errorOf([&] { a.next(); }), "Eof reading a sample at offset 4");
 }
 
 TEST(AudioDataStream, EmptyDataHasNoFrames) {

@@ -103,9 +103,13 @@ TEST(FontChunk, FaultyFonts) {
          "Invalid font cell size 8 x 0 in font f"},
         {"grid without its sheet", gridPayload(8, 8, 0, "a"), nullptr,
          "Missing glyph sheet font:f for grid font f"},
-        {"grid characters cut short", {0x01, 8, 8, 0, 0x05, 0x00, 'a', 'b'}, sheet(8, 8), "Eof"},
-        {"glyph records cut short", cat({{0x00, 1, 1, 0x02, 0x00}, Bytes(21)}), nullptr, "Eof"},
-        {"no type", {}, nullptr, "Eof"},
+        {"grid characters cut short",
+         {0x01, 8, 8, 0, 0x05, 0x00, 'a', 'b'},
+         sheet(8, 8),
+         "Eof reading the characters (5 bytes) at offset 6 of the payload"},
+        {"glyph records cut short", cat({{0x00, 1, 1, 0x02, 0x00}, Bytes(21)}), nullptr,
+         "Eof reading the glyphs (22 bytes) at offset 5 of the payload"},
+        {"no type", {}, nullptr, "Eof reading the font type at offset 0 of the payload"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { decode(c.payload, c.sprite); }), c.error) << c.font;

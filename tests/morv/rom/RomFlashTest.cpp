@@ -7,6 +7,7 @@
 #include "morv/audio/AudioData.h"
 #include "morv/rom/RomLimits.h"
 #include "morv/tools/Zlib.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/RomFixtures.h"
 
@@ -187,7 +188,7 @@ TEST(RomFlash, AFailingImageLeavesTheGivenMapsAsTheyWere) {
     const Bytes image =
         cat({MAGIC, PALETTE, {0x05, 0x01, 'd', 0x01, 0, 0, 0, 'D'}, TILESET_T, TILEMAP_M, cut});
     EXPECT_EQ(errorOf([&] { RomFlash::fromBytes(image, false, maps); }),
-              R"(chunk 4 (data "x"): Eof)");
+              R"(chunk 4 (data "x"): Eof reading the data (4 bytes) at offset 67 of the image)");
     EXPECT_EQ(*maps.data, (morv::DataMap{{"kept", kept}}));
     EXPECT_EQ(*maps.tilesets, (morv::TilesetMap{{"t", tiles}})) << "not replaced by the image's";
 }
@@ -205,66 +206,72 @@ TEST(RomFlash, MalformedImages) {
         const char* error;
     };
     const Case cases[] = {
-        {"empty", {}, "Eof"},
-        {"3 bytes", {'Q', 'O', 'V'}, "Eof"},
-        {"only the magic", MAGIC, "Eof"},
+        {"empty", {}, "Eof reading the magic number at offset 0 of the image"},
+        {"3 bytes", {'Q', 'O', 'V'}, "Eof reading the magic number at offset 0 of the image"},
+        {"only the magic", MAGIC, "Eof reading the first chunk's kind at offset 4 of the image"},
         {"wrong magic", cat({{'Q', 'O', 'V', 'N'}, PALETTE}), "Invalid magic number"},
         {"sprite first", cat({MAGIC, {0x03, 0x00, 0x00, 0x00, 0x00, 0x00}}),
          "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
         {"kind 171 first", cat({MAGIC, {0xAB}}),
          "First chunk in the ROM must be Palette (0x00). Got: 0xAB"},
-        {"cut in the name", cat({MAGIC, {0x00, 0x07, 'p', 'a', 'l'}}), "chunk 0 (palette): Eof"},
+        {"cut in the name", cat({MAGIC, {0x00, 0x07, 'p', 'a', 'l'}}),
+         "chunk 0 (palette): Eof reading the name (7 bytes) at offset 6 of the image"},
         {"cut in the data length", cat({MAGIC, {0x00, 0x00, 0x04, 0x00}}),
-         R"(chunk 0 (palette ""): Eof)"},
+         R"(chunk 0 (palette ""): Eof reading the data length at offset 6 of the image)"},
         {"negative data length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}),
-         R"(chunk 0 (palette ""): OutsideBounds)"},
+         R"(chunk 0 (palette ""): OutsideBounds reading the data (-1 bytes) at offset 10 of the image)"},
         {"data length past the end, no data", cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0}}),
-         R"(chunk 0 (palette ""): Eof)"},
+         R"(chunk 0 (palette ""): Eof reading the data (4 bytes) at offset 10 of the image)"},
         {"data length past the end, some data",
-         cat({MAGIC, PALETTE, {0x05, 0x00, 0x04, 0, 0, 0, 'a', 'b'}}), R"(chunk 1 (data ""): Eof)"},
+         cat({MAGIC, PALETTE, {0x05, 0x00, 0x04, 0, 0, 0, 'a', 'b'}}),
+         R"(chunk 1 (data ""): Eof reading the data (4 bytes) at offset 20 of the image)"},
         {"huge data length", cat({MAGIC, PALETTE, {0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 1}}),
-         R"(chunk 1 (data ""): Eof)"},
+         R"(chunk 1 (data ""): Eof reading the data (2147483647 bytes) at offset 20 of the image)"},
         {"palette shorter than its count",
          cat({MAGIC, {0x00, 0x00, 0x04, 0, 0, 0, 0x02, 0x00, 0x80, 0xFF}}),
-         R"(chunk 0 (palette ""): Eof)"},
+         R"(chunk 0 (palette ""): Eof reading the colours (6 bytes) at offset 1 of the payload)"},
         {"second chunk cut in its header", cat({MAGIC, PALETTE, {0x05, 0x03, 'a'}}),
-         "chunk 1 (data): Eof"},
+         "chunk 1 (data): Eof reading the name (3 bytes) at offset 16 of the image"},
         {"unknown kind cut in its header", cat({MAGIC, PALETTE, {0x09, 0x01}}),
-         "chunk 1 (kind 9): Eof"},
+         "chunk 1 (kind 9): Eof reading the name (1 byte) at offset 16 of the image"},
         {"name with quotes and control codes",
          cat({MAGIC,
               PALETTE,
               {0x05, 0x09, 'a', '"', 'b', '\\', 0x1B, '[', '3', '1', 'm'},
               {0x01, 0, 0, 0}}),
-         R"(chunk 1 (data "a\"b\\\x1b[31m"): Eof)"},
+         R"(chunk 1 (data "a\"b\\\x1b[31m"): Eof reading the data (1 byte) at offset 29 of the image)"},
         // UTF-8 is shown as it is; DEL, C1 (CSI) and bytes that are not UTF-8 escaped.
         {"name in UTF-8, with DEL, C1 and a stray byte",
          cat({MAGIC,
               PALETTE,
               {0x05, 0x09, 0xD0, 0xBA, 0x7F, 0xC2, 0x9B, '2', 'J', 0xFF, '!'},
               {0x01, 0, 0, 0}}),
-         "chunk 1 (data \"\xD0\xBA\\x7f\\u009b2J\\xff!\"): Eof"},
+         "chunk 1 (data \"\xD0\xBA\\x7f\\u009b2J\\xff!\"): Eof reading the data (1 byte) at offset "
+         "29 "
+         "of the image"},
         {"audio samples cut short",
          cat({MAGIC,
               PALETTE,
               {0x06, 0x00, 0x0C, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
               {0x04, 0, 0, 0, 1, 2}}),
-         R"(chunk 1 (audio ""): Eof)"},
+         R"(chunk 1 (audio ""): Eof reading the samples (4 bytes) at offset 10 of the payload)"},
         {"audio negative byte count",
          cat({MAGIC,
               PALETTE,
               {0x06, 0x00, 0x0A, 0, 0, 0, 1, 0x40, 0x1F, 0, 0, 8},
               {0xFF, 0xFF, 0xFF, 0xFF}}),
-         R"(chunk 1 (audio ""): OutsideBounds)"},
+         R"(chunk 1 (audio ""): OutsideBounds reading the samples (-1 bytes) at offset 10 of the payload)"},
         {"tile pixels cut short",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x09, 0, 0, 0, 2, 2, 1, 0, 0, 0, 1, 2, 3}}),
-         R"(chunk 1 (tileset ""): Eof)"},
+         R"(chunk 1 (tileset ""): Eof reading the tile pixels (4 bytes) at offset 6 of the payload)"},
         {"tile count far past the pixels",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}),
-         R"(chunk 1 (tileset ""): Eof)"},
+         R"(chunk 1 (tileset ""): Eof reading the tile pixels (139640124146175 bytes) at offset 6 )"
+         "of the payload"},
         {"negative tile count",
          cat({MAGIC, PALETTE, {0x01, 0x00, 0x06, 0, 0, 0, 8, 8, 0xFF, 0xFF, 0xFF, 0xFF}}),
-         R"(chunk 1 (tileset ""): OutsideBounds)"},
+         R"(chunk 1 (tileset ""): OutsideBounds reading the tile pixels (-64 bytes) at offset 6 )"
+         "of the payload"},
         {"tile width 0, huge count",
          cat({MAGIC, PALETTE, {0x01, 0x01, 't', 0x06, 0, 0, 0, 0, 8, 0xFF, 0xFF, 0xFF, 0x7F}}),
          R"(chunk 1 (tileset "t"): Invalid tile size 0 x 8 in tile set t)"},
@@ -277,15 +284,50 @@ TEST(RomFlash, MalformedImages) {
          R"(chunk 1 (tilemap ""): Invalid tile map size: 0 x 2130706432)"},
         {"sprite frames far past the payload",
          cat({MAGIC, PALETTE, {0x03, 0x00, 0x06, 0, 0, 0, 16, 16, 0xFF, 0xFF, 0xFF, 0x7F}}),
-         R"(chunk 1 (sprite ""): Eof)"},
+         R"(chunk 1 (sprite ""): Eof reading the frames (558345748220 bytes) at offset 6 )"
+         "of the payload"},
         {"grid font without its sheet",
          cat({MAGIC, PALETTE, {0x04, 0x01, 'k', 0x07, 0, 0, 0, 1, 8, 8, 0, 1, 0, 'a'}}),
          R"(chunk 1 (font "k"): Missing glyph sheet font:k for grid font k)"},
         {"audio header cut short", cat({MAGIC, PALETTE, {0x06, 0x00, 0x03, 0, 0, 0, 1, 2, 3}}),
-         R"(chunk 1 (audio ""): Eof)"},
+         R"(chunk 1 (audio ""): Eof reading the rate at offset 1 of the payload)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf([&] { readRaw(c.bytes); }), c.error) << c.image;
+    }
+}
+
+// A name from the image reaches a message as the chunk's place shows it,
+// escaped, in the decoders' own words too.
+TEST(RomFlash, DecodersShowTheChunksNameEscaped) {
+    const std::string& name = test::CONTROL_NAME;
+    const std::string& shown = test::CONTROL_NAME_SHOWN;
+    const struct {
+        const char* chunk;
+        uint8_t kind;
+        Bytes payload;
+        std::string error;
+    } cases[] = {
+        {"tiles 0 px wide",
+         0x01,
+         {0, 8, 0, 0, 0, 0},
+         "chunk 1 (tileset \"" + shown + "\"): Invalid tile size 0 x 8 in tile set " + shown},
+        {"grid cells 0 px high",
+         0x04,
+         {0x01, 8, 0, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Invalid font cell size 8 x 0 in font " + shown},
+        {"grid without its sheet",
+         0x04,
+         {0x01, 8, 8, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Missing glyph sheet font:" + shown + " for grid font " +
+             shown},
+    };
+    for (const auto& c : cases) {
+        Bytes image = cat({MAGIC, PALETTE});
+        test::rom::appendChunk(image, c.kind, name, c.payload);
+        const std::string error = errorOf([&] { readRaw(image); });
+        EXPECT_EQ(error, c.error) << c.chunk;
+        test::expectNoControlBytes(error);
     }
 }
 

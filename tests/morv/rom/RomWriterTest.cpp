@@ -13,6 +13,7 @@
 #include "morv/rom/TilemapChunk.h"
 #include "morv/rom/TilesetChunk.h"
 #include "morv/tools/Zlib.h"
+#include "tests/support/ControlBytes.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/RomFixtures.h"
 
@@ -109,13 +110,16 @@ TEST(RomWriter, EncodersNameTheChunkOfACountItsFieldCannotHold) {
     using morv::rom::TilemapChunk;
     struct Case {
         std::function<void()> encode;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {[&] { FontChunk::encode("t", morv::Font(nullptr, 4, 5, glyphs)); },
          "Too many glyphs in font t (65536, at most 65535)"},
         {[] { FontChunk::grid("g", 8, 8, 0, std::string(0x10000, 'a')); },
          "Too many characters in font g (65536 bytes, at most 65535)"},
+        {[] { FontChunk::grid(test::CONTROL_NAME, 8, 8, 0, std::string(0x10000, 'a')); },
+         "Too many characters in font " + test::CONTROL_NAME_SHOWN +
+             " (65536 bytes, at most 65535)"},
         {[&] { SpriteChunk::encode("s", animated); },
          "Too many animations in sprite s (65536, at most 65535)"},
         {[&] { SpriteChunk::encode("s", longName); },

@@ -56,11 +56,21 @@ TEST(SpriteChunk, PayloadsCutShort) {
         Bytes bytes;
         const char* error;
     } cases[] = {
-        {"frame pixels cut short", {0x02, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}, "Eof"},
-        {"frame count far past the payload", {0x10, 0x10, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, "Eof"},
-        {"frames of 0 pixels, huge count", {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, "Eof"},
-        {"no animation count", {0x01, 0x01, 0x00, 0, 0, 0}, "Eof"},
-        {"animation name cut short", {0x01, 0x01, 0x00, 0, 0, 0, 1, 0, 9, 0, 'a'}, "Eof"},
+        {"frame pixels cut short",
+         {0x02, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3},
+         "Eof reading the frames (8 bytes) at offset 6 of the payload"},
+        {"frame count far past the payload",
+         {0x10, 0x10, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0},
+         "Eof reading the frames (558345748220 bytes) at offset 6 of the payload"},
+        {"frames of 0 pixels, huge count",
+         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0},
+         "Eof reading the frames (8589934588 bytes) at offset 6 of the payload"},
+        {"no animation count",
+         {0x01, 0x01, 0x00, 0, 0, 0},
+         "Eof reading the animation count at offset 6 of the payload"},
+        {"animation name cut short",
+         {0x01, 0x01, 0x00, 0, 0, 0, 1, 0, 9, 0, 'a'},
+         "Eof reading an animation name (9 bytes) at offset 10 of the payload"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { decode(c.bytes); }), c.error) << c.payload;

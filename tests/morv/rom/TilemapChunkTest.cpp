@@ -77,11 +77,15 @@ TEST(TilemapChunk, SizesAreCheckedBeforeTheMapIsBuilt) {
         {"negative lines", header(2, INT32_MIN), "Invalid tile map size: 2 x -2147483648"},
         {"lines past the limit", header(0, RomLimits::MAX_TILEMAP_SIDE + 1),
          "Invalid tile map size: 0 x 65537"},
-        {"cells far past the payload", header(65536, 65536), "Eof"},
+        {"cells far past the payload", header(65536, 65536),
+         "Eof reading the cells (21474836480 bytes) at offset 18 of the payload"},
         {"cells past the limit, all there", cat({header(1025, 1024), Bytes(5 * 1025 * 1024)}),
          "Too many cells (1049600, at most 1048576)"},
-        {"last cell cut short", cat({header(1, 1), {0, 0, 0, 0}}), "Eof"},
-        {"header cut short", {0x01, 't', 0, 0, 0, 0}, "Eof"},
+        {"last cell cut short", cat({header(1, 1), {0, 0, 0, 0}}),
+         "Eof reading the cells (5 bytes) at offset 18 of the payload"},
+        {"header cut short",
+         {0x01, 't', 0, 0, 0, 0},
+         "Eof reading the map's y at offset 6 of the payload"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { decode(c.payload); }), c.error) << c.map;

@@ -49,14 +49,25 @@ TEST(ByteReader, ErrorsLeaveThePositionWhereItWas) {
         const char* error;
     };
     const Case cases[] = {
-        {"u16 at 2", [](ByteReader& r) { r.readUInt16(); }, "Eof"},
-        {"u24 at 2", [](ByteReader& r) { r.readUInt24(); }, "Eof"},
-        {"s32 at 2", [](ByteReader& r) { r.readInt32(); }, "Eof"},
-        {"2 bytes at 2", [](ByteReader& r) { r.readBytes(2); }, "Eof"},
-        {"huge full read", [](ByteReader& r) { r.readString(INT64_MAX); }, "Eof"},
-        {"negative full read", [](ByteReader& r) { r.readBytes(-1); }, "OutsideBounds"},
-        {"negative single read", [](ByteReader& r) { r.readUpTo(-1); }, "OutsideBounds"},
-        {"require 2", [](ByteReader& r) { r.require(2); }, "Eof"},
+        {"u16 at 2", [](ByteReader& r) { r.readUInt16(); },
+         "Eof reading a 16-bit integer at offset 2"},
+        {"u24 at 2", [](ByteReader& r) { r.readUInt24(); },
+         "Eof reading a 24-bit integer at offset 2"},
+        {"s32 at 2", [](ByteReader& r) { r.readInt32(); },
+         "Eof reading a 32-bit integer at offset 2"},
+        {"s16 named", [](ByteReader& r) { r.readInt16("the count"); },
+         "Eof reading the count at offset 2"},
+        {"2 bytes at 2", [](ByteReader& r) { r.readBytes(2); }, "Eof reading 2 bytes at offset 2"},
+        {"2 bytes named", [](ByteReader& r) { r.readString(2, "the name"); },
+         "Eof reading the name (2 bytes) at offset 2"},
+        {"huge full read", [](ByteReader& r) { r.readString(INT64_MAX); },
+         "Eof reading 9223372036854775807 bytes at offset 2"},
+        {"negative full read", [](ByteReader& r) { r.readBytes(-1, "the data"); },
+         "OutsideBounds reading the data (-1 bytes) at offset 2"},
+        {"negative single read", [](ByteReader& r) { r.readUpTo(-1); },
+         "OutsideBounds reading -1 bytes at offset 2"},
+        {"require 2", [](ByteReader& r) { r.require(2, "the pixels"); },
+         "Eof reading the pixels (2 bytes) at offset 2"},
     };
     for (const Case& c : cases) {
         ByteReader in(bytes);
@@ -66,8 +77,14 @@ TEST(ByteReader, ErrorsLeaveThePositionWhereItWas) {
     }
     ByteReader atEnd(bytes);
     atEnd.setPosition(3);
-    EXPECT_EQ(errorOf([&] { atEnd.readByte(); }), "Eof");
-    EXPECT_EQ(errorOf([&] { atEnd.readUpTo(1); }), "Eof") << "a single read with nothing left";
+    EXPECT_EQ(errorOf([&] { atEnd.readByte(); }), "Eof reading a byte at offset 3");
+    EXPECT_EQ(errorOf([&] { atEnd.readUpTo(5, "the data"); }),
+              "Eof reading the data (5 bytes) at offset 3")
+        << "a single read with nothing left";
+    ByteReader named(bytes, "the payload");
+    named.setPosition(1);
+    EXPECT_EQ(errorOf([&] { named.readUInt24("a colour"); }),
+              "Eof reading a colour at offset 1 of the payload");
 }
 
 TEST(ByteReader, PositionIsClampedToTheBlock) {

@@ -164,6 +164,58 @@ TEST(LevelMapTest, ReadsCellsUpToTheLayersSizeAndIgnoresTheKeysItDoesNotUse) {
     EXPECT_EQ(level.named_tilemaps.at("collision")->get(0, 0)->index, 1);
 }
 
+// The level takes gid g for tile g - 1 of "tiles": a map whose tile set
+// begins at another gid would show other tiles, and is refused, in the
+// cartridge's block as in a tool's file. Where the map says nothing of it, or
+// the gids begin at 1, the cells read as before.
+TEST(LevelMapTest, AMapWhoseTileSetDoesNotBeginAtGid1IsRefused) {
+    const auto withTileSets = [](const std::string& tilesets) {
+        return map({tileLayer("collision", 1, 1, {3})}, R"("tilesets": )" + tilesets);
+    };
+    const struct {
+        const char* tilesets;
+        const char* error;
+    } refused[] = {
+        {R"([{"firstgid": 3, "source": "../tiles.tsj"}])",
+         "m.tmj: the tile set begins at gid 3: the level reads gid 1 as its first tile"},
+        {R"([{"firstgid": 0}])",
+         "m.tmj: the tile set begins at gid 0: the level reads gid 1 as its first tile"},
+        {R"([{"firstgid": 2}, {"firstgid": 1}])",
+         "m.tmj: the tile set begins at gid 2: the level reads gid 1 as its first tile"},
+        {R"([{"firstgid": 1.5}])",
+         "m.tmj: the tile set begins at gid 1.5: the level reads gid 1 as its first tile"},
+        {R"([{"firstgid": "1"}])", "m.tmj: the tile set's \"firstgid\" must be a number"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(test::errorOf([&] { parse(withTileSets(c.tilesets)); }), c.error) << c.tilesets;
+    }
+    for (const char* tilesets : {R"([{"firstgid": 1, "source": "../tiles.tsj"}])",
+                                 R"([{"firstgid": 1.0}])", R"([{"firstgid": 1}, {"firstgid": 30}])",
+                                 R"([{"source": "t.tsj"}])", "[]", "[5]", "{}"}) {
+        EXPECT_EQ(parse(withTileSets(tilesets)).named_tilemaps.at("collision")->get(0, 0)->index, 2)
+            << tilesets;
+    }
+
+    const std::string text = withTileSets(R"([{"firstgid": 3, "source": "../tiles.tsj"}])");
+    auto data = std::make_shared<morv::DataMap>();
+    (*data)["level.tmj"] = std::make_shared<morv::tools::Bytes>(text.begin(), text.end());
+    auto tilesets = std::make_shared<morv::TilesetMap>();
+    (*tilesets)["tiles"] = test::tiled::tiles();
+    const morv::Rom rom(morv::Palette({}), {.audio = nullptr,
+                                            .data = data,
+                                            .fonts = nullptr,
+                                            .sprites = nullptr,
+                                            .tilemaps = nullptr,
+                                            .tilesets = tilesets});
+    EXPECT_MORV_ERROR(LevelMap::read(rom, "level"),
+                      "level.tmj: the tile set begins at gid 3: the level reads gid 1 as its first "
+                      "tile");
+    EXPECT_MORV_ERROR(
+        LevelMap::parseFile("maps/m.tmj", test::tiled::bytesOf(text), test::tiled::tiles()),
+        "maps/m.tmj: the tile set begins at gid 3: the level reads gid 1 as its "
+        "first tile");
+}
+
 TEST(LevelMapTest, ArchersKnightSpawnersAndSpawnsTakeTheCentreTheExitItsCorner) {
     const LevelMap level = parse(withObjects({
         object("End", 8, 16, 32, 8), object("Archer", 8, 16, 32, 8),

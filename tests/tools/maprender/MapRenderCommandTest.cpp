@@ -211,6 +211,36 @@ TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFi
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+// A map whose tile set begins at gid 3 would be drawn with other tiles than
+// the level's: refused, naming the map and its first gid.
+TEST_F(MapRenderCommand, AMapWhoseTileSetDoesNotBeginAtGid1EndsWith1AndNamesItsFirstGid) {
+    mapOnPicture(std::string(), 8);
+    std::string map = test::fileText(dir / "map.tmj");
+    map.replace(map.find("\"firstgid\": 1"), 13, "\"firstgid\": 3");
+    write(dir / "map.tmj", map);
+    const Result r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() +
+                         ": the tile set begins at gid 3: the level reads gid 1 as its first "
+                         "tile\n");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+// A tile set's picture is read as the packer reads it: a pixel past the
+// picture's own palette is refused, not drawn black.
+TEST_F(MapRenderCommand, ATilePixelPastItsPicturesPaletteEndsWith1AndNamesIt) {
+    std::vector<uint8_t> indices(64, 0);
+    indices[9] = 1;
+    const std::vector<uint8_t> png = test::pack::palettePng(8, 8, {{10, 20, 30, 255}}, indices);
+    mapOnPicture(std::string(png.begin(), png.end()), 8);
+    const Result r = run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": " +
+                         (dir / "sheet.png").string() +
+                         ": pixel (1, 1) has the index 1, past the PNG's palette of 1 colour\n");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
 // Paths come from the command line and from the map: every message shows
 // what of them a terminal would act on escaped, and names the map first.
 TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {

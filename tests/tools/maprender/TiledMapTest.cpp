@@ -22,6 +22,18 @@ TEST(TiledMapTest, KeepsTheBytesForTheLevelsReaderAndNamesTheTileSets) {
     EXPECT_TRUE(TiledMap::parse(R"({"layers": []})", "m.tmj").tilesets.empty());
 }
 
+// Its tile set's gids are those the level reads, from 1: a map whose tile
+// set begins elsewhere is refused before its tile set is looked for.
+TEST(TiledMapTest, AMapWhoseTileSetDoesNotBeginAtGid1IsRefused) {
+    EXPECT_MORV_ERROR(
+        TiledMap::parse(R"({"tilesets": [{"firstgid": 3, "source": "gone.tsj"}], "layers": []})",
+                        "maps/m.tmj"),
+        "maps/m.tmj: the tile set begins at gid 3: the level reads gid 1 as its first tile");
+    EXPECT_MORV_ERROR(
+        TiledMap::parse(R"({"tilesets": [{"firstgid": null}], "layers": []})", "m.tmj"),
+        "m.tmj: the tile set's \"firstgid\" must be a number");
+}
+
 TEST(TiledMapTest, TextThatIsNoMapIsAnErrorNamingTheFile) {
     EXPECT_MORV_ERROR(TiledMap::parse("[1, 2]", "m.tmj"), "m.tmj: expected a Tiled map object");
     EXPECT_MORV_ERROR(TiledMap::parse(R"({"tilesets": 3})", "m.tmj"),

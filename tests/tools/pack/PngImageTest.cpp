@@ -200,6 +200,70 @@ TEST(PngImage, RefusesDamageWithLibpngsMessageAndTheFileNamed) {
               "\\x1b]0;t\\x07.png: not a readable PNG (Not a PNG file)");
 }
 
+// A pixel whose index lies past the palette has no colour: refused wherever
+// it is, at every bit depth and in any pass, though libpng would read it as
+// black. The palette's last colour is a colour like any other.
+TEST(PngImage, RefusesAPixelPastItsPalette) {
+    using test::pack::palettePng;
+    const std::vector<test::pack::Rgba> three = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 0}};
+    Bytes lateInTheLastPass(64, 2);
+    lateInTheLastPass[63] = 3;
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {"8 bits, the first index past", palettePng(4, 2, three, {0, 1, 2, 0, 1, 3, 0, 0}),
+         "d/f.png: pixel (1, 1) has the index 3, past the PNG's palette of 3 colours"},
+        {"8 bits, far past", palettePng(2, 1, three, {255, 0}),
+         "d/f.png: pixel (0, 0) has the index 255, past the PNG's palette of 3 colours"},
+        {"1 bit, a palette of one colour",
+         palettePng(9, 1, {{0, 0, 0, 255}}, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 1),
+         "d/f.png: pixel (8, 0) has the index 1, past the PNG's palette of 1 colour"},
+        {"4 bits, the last pixel", palettePng(3, 3, three, {0, 1, 2, 2, 1, 0, 0, 1, 15}, 4),
+         "d/f.png: pixel (2, 2) has the index 15, past the PNG's palette of 3 colours"},
+        {"interlaced, the last pixel", palettePng(8, 8, three, lateInTheLastPass, 8, true),
+         "d/f.png: pixel (7, 7) has the index 3, past the PNG's palette of 3 colours"},
+        {"interlaced, 2 bits", palettePng(5, 5, three, Bytes(25, 3), 2, true),
+         "d/f.png: pixel (0, 0) has the index 3, past the PNG's palette of 3 colours"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { PngImage::decode(c.bytes, "d/f.png"); }), c.error) << c.what;
+        EXPECT_EQ(errorOf([&] {
+                      PngImage::decode(c.bytes, "d/f.png", {1, 1});
+                  }),
+                  c.error)
+            << c.what << ": outside the corner kept too";
+    }
+    for (const bool interlaced : {false, true}) {
+        const Bytes last = palettePng(3, 2, three, {2, 2, 1, 0, 1, 2}, 2, interlaced);
+        const Simplified expected = simplified(last);
+        ASSERT_TRUE(expected.read) << expected.message;
+        expectPixels(PngImage::decode(last, "f.png"), expected.rgba, 3, "the last colour");
+    }
+}
+
+// The file is read to its end, where libpng checks what follows the pixels.
+TEST(PngImage, RefusesAFileDamagedAfterItsPixels) {
+    const Bytes good = test::pack::palettePng(2, 2, {{1, 2, 3, 255}}, Bytes(4, 0));
+    Bytes badEnd = good;
+    badEnd.back() ^= 0xFF;
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {"cut before its IEND", Bytes(good.begin(), good.end() - 12),
+         "f.png: damaged PNG (read beyond end of data)"},
+        {"a damaged IEND", badEnd, "f.png: damaged PNG (IEND: CRC error)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { PngImage::decode(c.bytes, "f.png"); }), c.error) << c.what;
+    }
+    EXPECT_EQ(PngImage::decode(good, "f.png").pixel(1, 1).b, 3);
+}
+
 // A header that claims 8192 x 8191 pixels and data for none of them: refused
 // after a row, not after the 256 MiB of its picture.
 TEST(PngImage, AFileThatClaimsMorePixelsThanItHoldsCostsARow) {

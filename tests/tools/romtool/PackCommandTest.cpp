@@ -77,6 +77,12 @@ TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
     fixture.writePng("odd.png", 2, 1, {PackFixture::BLACK, Rgba{9, 9, 9, 255}});
     fixture.writeBytes("surround.wav", wav(1, 6, 44100, 16, std::vector<uint8_t>(12)));
     fixture.writeBytes("float.wav", wav(3, 1, 44100, 32, std::vector<uint8_t>(4)));
+    // Pixels past the palette of the picture itself, which libpng reads as black.
+    const std::vector<Rgba> blackAndRed = {PackFixture::BLACK, PackFixture::RED};
+    fixture.writeBytes("past.png", test::pack::palettePng(2, 1, blackAndRed, {0, 2}));
+    std::vector<uint8_t> tiles(8 * 4, 1);
+    tiles.back() = 7;
+    fixture.writeBytes("past_tiles.png", test::pack::palettePng(8, 4, blackAndRed, tiles, 4));
     const std::string dir = fixture.dir().string();
     struct Case {
         std::string chunks;
@@ -95,6 +101,14 @@ TEST_F(PackCommandTest, BadSourcesFailWithTheAssetNamedAndWriteNothing) {
         {R"(, {"kind": "sprite", "name": "sp_wide", "file": "wide.png"})",
          "sprite \"sp_wide\": " + dir +
              "/wide.png: 300 x 2 pixels; a sprite is at most 255 x 255\n"},
+        {R"(, {"kind": "sprite", "name": "sp_past", "file": "past.png"})",
+         "sprite \"sp_past\": " + dir +
+             "/past.png: pixel (1, 0) has the index 2, past the PNG's palette of 2 colours\n"},
+        {R"(, {"kind": "tileset", "name": "tiles", "file": "past_tiles.png", "tileWidth": 4,
+              "tileHeight": 4})",
+         "tileset \"tiles\": " + dir +
+             "/past_tiles.png: pixel (7, 3) has the index 7, past the PNG's palette of 2 "
+             "colours\n"},
         {R"(, {"kind": "audio", "name": "coin", "file": "surround.wav"})",
          "audio \"coin\": " + dir +
              "/surround.wav: 6 channels; only mono and stereo are supported\n"},

@@ -94,14 +94,15 @@ TEST(RomtoolInfo, RejectedImagesExitWithTheReadersMessageAfterTheFile) {
         bool raw;
         std::string err;
     } cases[] = {
-        {"magic_only", MAGIC, true, "Eof"},
+        {"magic_only", MAGIC, true, "Eof reading the first chunk's kind at offset 4 of the image"},
         {"bad_magic", {'Q', 'O', 'V', 'X', 0, 0, 1, 0, 0, 0, 0}, true, "Invalid magic number"},
         {"sprite_first", cat({MAGIC, {0x03, 0, 0, 0, 0, 0}}), true,
          "First chunk in the ROM must be Palette (0x00). Got: 0x03"},
         {"negative_length", cat({MAGIC, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}}), true,
-         R"(chunk 0 (palette ""): OutsideBounds)"},
+         R"(chunk 0 (palette ""): OutsideBounds reading the data (-1 bytes) at offset 10 of the image)"},
         {"cut_sprite", cat({test::rom::workedExample(), {0x03, 4, 'h', 'e', 'r', 'o', 9, 0, 0, 0}}),
-         true, R"(chunk 1 (sprite "hero"): Eof)"},
+         true,
+         R"(chunk 1 (sprite "hero"): Eof reading the data (9 bytes) at offset 31 of the image)"},
         {"raw_as_zlib", test::rom::workedExample(), false, "incorrect header check"},
         // Small files that claim gigabytes once decoded.
         {"many_frames",
@@ -231,6 +232,35 @@ TEST(RomtoolInfo, AFileLargerThanAnyImageIsRefused) {
             << file;
     }
     std::filesystem::remove(sparse);
+}
+
+// Names come from the image: the readers' errors show them escaped, so that
+// none reaches the terminal as a control.
+TEST(RomtoolInfo, TheImagesNamesInTheReadersErrorsAreEscaped) {
+    const std::string& name = test::CONTROL_NAME;
+    const std::string& shown = test::CONTROL_NAME_SHOWN;
+    const struct {
+        uint8_t kind;
+        Bytes payload;
+        std::string error;
+    } cases[] = {
+        {0x01,
+         {0, 8, 0, 0, 0, 0},
+         "chunk 1 (tileset \"" + shown + "\"): Invalid tile size 0 x 8 in tile set " + shown},
+        {0x04,
+         {0x01, 8, 8, 0, 0x01, 0x00, 'a'},
+         "chunk 1 (font \"" + shown + "\"): Missing glyph sheet font:" + shown + " for grid font " +
+             shown},
+    };
+    for (const auto& c : cases) {
+        Bytes image = test::rom::workedExample();
+        test::rom::appendChunk(image, c.kind, name, c.payload);
+        const std::string file = tempFile("named.rom", image);
+        const Result r = runProcess({"info", "--raw", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "romtool: " + file + ": " + c.error + "\n");
+        test::expectNoControlBytes(r.err);
+    }
 }
 
 // Paths come from the command line: every message of the executable shows

@@ -88,6 +88,17 @@ TEST(Recipe, MalformedRecipesNameTheFaultyField) {
         {head + R"("layers": [{"wave": "noise", "vibrato": 3}]})",
          "layers[0].vibrato: must be an object"},
         {head + R"("layers": [1]})", "layers[0]: must be an object"},
+        // A field given twice, which JSON would read as its last value.
+        {R"({"rate": 44100, "bits": 8, "rate": 8000, "duration": 0.2})", "rate: is given twice"},
+        {head + R"("layers": [{"wave": "sine", "freq": 440},
+                              {"wave": "sine", "freq": 440, "gain": 1, "gain": 2}]})",
+         "layers[1].gain: is given twice"},
+        {head + R"("layers": [{"wave": "noise", "env": {"attack": 0.1, "attack": 0.2}}]})",
+         "layers[0].env.attack: is given twice"},
+        {head + R"("layers": [{"wave": "sine", "freq": 440, "gain": 1, "g\u0061in": 2}]})",
+         "layers[0].gain: is given twice"},
+        {head + R"("layers": [], "vol\u001bume": 1, "vol\u001Bume": 2})",
+         R"(vol\x1bume: is given twice)"},
         // What the recipe writes is quoted escaped: it cannot retitle or
         // clear the terminal.
         {head + R"("layers": [{"wave": "sine", "freq": 440}], "vol\u001bume": 1})",

@@ -131,6 +131,18 @@ TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
                          "/beep\\x1b]0;owned\\x07.json: vol\\x1bume: unknown field\n");
 }
 
+// A field given twice is refused with the recipe named, as the manifest
+// refuses a key given twice, and no sound is written.
+TEST_F(SynthCommand, AFieldGivenTwiceIsRefused) {
+    write(dir / "beep.json", R"({"rate": 8000, "bits": 8, "duration": 0.25,
+        "layers": [{"wave": "square", "freq": 440, "freq": 880}]})");
+    const test::ChildResult r = synth({(dir / "beep.json").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "synth: " + (dir / "beep.json").string() + ": layers[0].freq: is given twice\n");
+    EXPECT_FALSE(fs::exists(dir / "beep.wav"));
+}
+
 // The paths of the command line, a recipe that is not there and a sound that
 // cannot be written, are shown escaped too.
 TEST_F(SynthCommand, MessagesEscapeThePathsOfTheCommandLine) {
