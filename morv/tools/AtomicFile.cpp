@@ -32,6 +32,21 @@ public:
     }
     const std::string& shown() const { return _shown; }
 
+    // Raises the error of an OUT that is one of the inputs.
+    void requireNoneOf(const std::filesystem::path& file, AtomicFile::Inputs inputs) const {
+        struct stat out {};
+        if (inputs.empty() || ::stat(file.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) {
+            return;
+        }
+        for (const std::filesystem::path& input : inputs) {
+            struct stat in {};
+            if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+                in.st_ino == out.st_ino) {
+                fail("it is the same file as the input " + printable(input.string()));
+            }
+        }
+    }
+
     // Where a chain of symlinks that starts at `file` ends: a path that is
     // not a symlink, or does not exist.
     std::filesystem::path finalTarget(std::filesystem::path file) const {
@@ -92,23 +107,26 @@ private:
 
 } // namespace
 
-void AtomicFile::write(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    write(file, [&file, bytes](std::FILE* stream) {
+void AtomicFile::write(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                       Inputs inputs) {
+    const auto writer = [&file, bytes](std::FILE* stream) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
             throw morv::Error("cannot write " + printable(file.string()) + ": " +
                               std::strerror(errno != 0 ? errno : EIO));
         }
-    });
+    };
+    write(file, writer, inputs);
 }
 
-void AtomicFile::write(const std::filesystem::path& file, const Writer& writer) {
-    write(file, writer, TemporaryFile::randomName);
+void AtomicFile::write(const std::filesystem::path& file, const Writer& writer, Inputs inputs) {
+    write(file, writer, TemporaryFile::randomName, inputs);
 }
 
 void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
-                       const TemporaryFile::NameSource& names) {
+                       const TemporaryFile::NameSource& names, Inputs inputs) {
     const Output output(file);
+    output.requireNoneOf(file, inputs);
     const std::filesystem::path target = output.finalTarget(file);
     struct stat st {};
     std::optional<mode_t> mode;

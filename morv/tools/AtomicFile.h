@@ -14,6 +14,10 @@
 //   written in place, opened for writing without being created or
 //   truncated, never replaced.
 // - A folder is an error.
+// - An OUT that is the same regular file as one of the tool's inputs (the
+//   same device and inode, through any link) is an error, raised before
+//   anything is opened or created: writing it would lose that input. An OUT
+//   that does not exist yet is none of them.
 //
 // Every error reads "cannot write <OUT>: <reason>", OUT shown as printable()
 // shows outside text, unless the writer raises its own.
@@ -33,12 +37,15 @@ public:
     // Writes the whole file to the stream it is given, raising an error when
     // it cannot; the stream is flushed and closed after it.
     using Writer = std::function<void(std::FILE*)>;
+    // The files the tool read to make its output, as it named them.
+    using Inputs = std::span<const std::filesystem::path>;
 
-    static void write(const std::filesystem::path& file, std::span<const uint8_t> bytes);
-    static void write(const std::filesystem::path& file, const Writer& writer);
+    static void write(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                      Inputs inputs = {});
+    static void write(const std::filesystem::path& file, const Writer& writer, Inputs inputs = {});
     // The same with the names of the temporary file from `names`.
     static void write(const std::filesystem::path& file, const Writer& writer,
-                      const TemporaryFile::NameSource& names);
+                      const TemporaryFile::NameSource& names, Inputs inputs = {});
 
     static constexpr int MAX_LINKS = 40;
 };

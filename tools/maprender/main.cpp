@@ -9,9 +9,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,10 @@ int main(int argc, char** argv) {
     try {
         const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
         const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
-        maprender::MapRender::render(map, sheet, options).write(outFile);
+        // None of the files it read may be the one it writes.
+        std::vector<std::filesystem::path> inputs{map.file};
+        inputs.insert(inputs.end(), sheet.files().begin(), sheet.files().end());
+        maprender::MapRender::render(map, sheet, options).write(outFile, inputs);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "maprender: out of memory\n");
         return 1;

@@ -15,8 +15,9 @@ int runEmbed(std::span<const std::string> args, std::ostream&, std::ostream& err
     // A cartridge the game could not read stops the build here.
     readRom(args[0], image, true);
     const std::string source = EmbedSource::of(image);
+    const std::filesystem::path input = args[0];
     morv::tools::AtomicFile::write(
-        args[1], {reinterpret_cast<const uint8_t*>(source.data()), source.size()});
+        args[1], {reinterpret_cast<const uint8_t*>(source.data()), source.size()}, {&input, 1});
     return 0;
 }
 

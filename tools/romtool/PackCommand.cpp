@@ -34,7 +34,8 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     if (files.size() != 2) {
         return fail(err, USAGE, EXIT_USAGE);
     }
-    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]));
+    const Manifest manifest = Manifest::read(files[0]);
+    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(manifest);
     morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
     for (size_t i = 1; i < chunks.size(); ++i) {
         writer.add(chunks[i]);
@@ -44,7 +45,8 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
     // image decodes to) is refused here with its message after the
     // manifest's path, not written.
     readRom(files[0], image, false);
-    morv::tools::AtomicFile::write(files[1], raw ? image : morv::tools::Zlib::deflate(image));
+    morv::tools::AtomicFile::write(files[1], raw ? image : morv::tools::Zlib::deflate(image),
+                                   manifest.files());
     return 0;
 }
 

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         // Through a temporary file beside it: a failed write leaves the
         // previous sound as it was.
-        morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe));
+        const std::filesystem::path input = recipePath;
+        morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe), {&input, 1});
     } catch (const morv::Error& e) {
         // Its texts show what comes from outside escaped already.
         std::cerr << "synth: " << morv::tools::printable(recipePath) << ": " << e.what() << "\n";

@@ -110,6 +110,32 @@ TEST_F(AtomicFileTest, ErrorsNameTheFileAsGiven) {
     EXPECT_EQ(test::fileNames(scratch.dir()), (std::set<std::string>{"folder", "loop"}));
 }
 
+// An OUT that is one of the inputs, under its own name or through a link,
+// is refused before anything is opened: the input stays as it was. A new
+// OUT, or another file, is none of them.
+TEST_F(AtomicFileTest, AnInputIsNeverWrittenOver) {
+    scratch.writeText("in.json", "the input");
+    fs::create_symlink("in.json", scratch.path("link.json"));
+    fs::create_hard_link(scratch.path("in.json"), scratch.path("hard.json"));
+    const std::vector<fs::path> inputs{scratch.path("other.png"), scratch.path("in.json")};
+    const std::string in = scratch.path("in.json").string();
+    for (const char* out : {"in.json", "link.json", "hard.json"}) {
+        EXPECT_EQ(errorOf([&] { AtomicFile::write(scratch.path(out), BYTES, inputs); }),
+                  "cannot write " + scratch.path(out).string() +
+                      ": it is the same file as the input " + in);
+        EXPECT_EQ(test::fileText(scratch.path("in.json")), "the input") << out;
+    }
+    EXPECT_EQ(test::fileNames(scratch.dir()),
+              (std::set<std::string>{"hard.json", "in.json", "link.json"}));
+
+    AtomicFile::write(scratch.path("new.rom"), BYTES, inputs);
+    scratch.writeText("old.rom", "old");
+    AtomicFile::write(scratch.path("old.rom"), BYTES, inputs);
+    for (const char* out : {"new.rom", "old.rom"}) {
+        EXPECT_EQ(test::fileText(scratch.path(out)), std::string("new\0\xFF", 5)) << out;
+    }
+}
+
 // The names come from the source it is given: a symlink planted at the one
 // it tries first is passed over, never followed.
 TEST_F(AtomicFileTest, ASymlinkAtTheTemporaryNameIsNeverFollowed) {

@@ -63,15 +63,15 @@ std::string pngStart(uint32_t width, uint32_t height) {
 
 class MapRenderCommand : public ::testing::Test {
 protected:
-    // A one-cell map on the tile set "sheet.tsj" of columns x columns tiles
-    // of 8 x 8 pixels in the picture.
+    // A one-cell map, of its first tile, on the tile set "sheet.tsj" of
+    // columns x columns tiles of 8 x 8 pixels in the picture.
     void mapOnPicture(const std::string& png, int side, int columns = 1) {
         write(dir / "map.tmj",
               R"({"orientation": "orthogonal", "infinite": false, "width": 1, "height": 1,
                   "tilewidth": 8, "tileheight": 8,
                   "tilesets": [{"firstgid": 1, "source": "sheet.tsj"}],
                   "layers": [{"type": "tilelayer", "name": "ground", "width": 1, "height": 1,
-                              "data": [1]}]})");
+                              "data": "AQAAAA=="}]})");
         write(dir / "sheet.tsj", R"({"image": "sheet.png", "tilewidth": 8, "tileheight": 8,
                                      "columns": )" +
                                      std::to_string(columns) + R"(, "tilecount": )" +
@@ -183,6 +183,34 @@ TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     EXPECT_EQ(
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir).status, 0);
     EXPECT_EQ(test::fileText(dir / "out.png").substr(1, 3), "PNG");
+}
+
+// None of the files the picture is drawn from is written over: the map, its
+// tile set or the tile set's picture, named as they are or through a link.
+TEST_F(MapRenderCommand, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
+    scratch.writeFilledPng("white.png", 8, 8, test::pack::PackFixture::WHITE);
+    mapOnPicture(test::fileText(dir / "white.png"), 8);
+    fs::create_symlink("sheet.png", dir / "link.png");
+    const std::string map = (dir / "map.tmj").string();
+    const struct {
+        fs::path out;
+        fs::path input;
+    } cases[] = {
+        {dir / "map.tmj", dir / "map.tmj"},
+        {dir / "sheet.tsj", dir / "sheet.tsj"},
+        {dir / "sheet.png", dir / "sheet.png"},
+        {dir / "link.png", dir / "sheet.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = test::fileText(c.input);
+        const Result r = run({map, c.out.string()}, dir);
+        EXPECT_EQ(r.status, 1) << c.out;
+        EXPECT_EQ(r.err, "maprender: cannot write " + c.out.string() +
+                             ": it is the same file as the input " + c.input.string() + "\n");
+        EXPECT_TRUE(test::fileText(c.input) == before) << c.input << " was written over";
+    }
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"link.png", "map.tmj", "sheet.png",
+                                                           "sheet.tsj", "stderr", "white.png"}));
 }
 
 class MapRenderOutput : public MapRenderCommand {

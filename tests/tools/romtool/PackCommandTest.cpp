@@ -4,6 +4,7 @@
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 #include "tools/pack/FileBytes.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -237,6 +239,39 @@ TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {
     EXPECT_EQ(r.err, "romtool: " + m + ": tileset \"tiles\": " +
                          fixture.path("tiles.png").string() + ": out of memory\n");
     EXPECT_FALSE(std::filesystem::exists(out()));
+}
+
+// OUT may be none of the files the image is made from, the manifest or a
+// source, through a link or not; nor, for embed, the image: each is refused
+// with both named, before anything is written, and stays as it was.
+TEST_F(PackCommandTest, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
+    const std::string m = manifest();
+    ASSERT_EQ(romtool({"pack", m, out()}).status, 0);
+    const std::string splash = fixture.path("splash.png").string();
+    const std::string palette = fixture.path("palette.gpl").string();
+    const std::string link = fixture.path("palette-link").string();
+    std::filesystem::create_symlink("palette.gpl", link);
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string input;
+    } cases[] = {
+        {{"pack", m, m}, m, m},
+        {{"pack", m, splash}, splash, splash},
+        {{"pack", "--raw", m, link}, link, palette},
+        {{"embed", out(), out()}, out(), out()},
+    };
+    for (const auto& c : cases) {
+        const std::string before = test::fileText(c.input);
+        const Outcome r = romtool(c.args);
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.out;
+        EXPECT_EQ(r.err, "romtool: cannot write " + c.out + ": it is the same file as the input " +
+                             c.input + "\n");
+        EXPECT_TRUE(test::fileText(c.input) == before) << c.input << " was written over";
+    }
+    EXPECT_EQ(test::fileNames(fixture.dir()),
+              (std::set<std::string>{"cartridge.json", "out.rom", "palette-link", "palette.gpl",
+                                     "splash.png"}));
 }
 
 class PackOutput : public PackCommandTest {

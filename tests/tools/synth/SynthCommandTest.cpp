@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,21 @@ TEST_F(SynthCommand, ARecipeIsReadWithinItsLimit) {
                              ": more than the 1048576 bytes a recipe may hold\n");
     }
     EXPECT_FALSE(fs::exists(dir / "out.wav"));
+}
+
+// A recipe is never written over by its sound, named as it is or through a link.
+TEST_F(SynthCommand, AnOutThatIsTheRecipeIsRefusedAndTheRecipeStays) {
+    const fs::path recipe = dir / "beep.json";
+    write(recipe, RECIPE);
+    fs::create_symlink("beep.json", dir / "link.json");
+    for (const fs::path& out : {recipe, dir / "link.json"}) {
+        const test::ChildResult r = synth({recipe.string(), out.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "synth: " + recipe.string() + ": cannot write " + out.string() +
+                             ": it is the same file as the input " + recipe.string() + "\n");
+        EXPECT_EQ(test::fileText(recipe), RECIPE);
+    }
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"beep.json", "link.json", "stderr"}));
 }
 
 class SynthOutput : public SynthCommand {
