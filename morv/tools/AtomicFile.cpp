@@ -1,6 +1,7 @@
 #include "morv/tools/AtomicFile.h"
 
 #include "morv/Error.h"
+#include "morv/tools/DescriptorLink.h"
 #include "morv/tools/Printable.h"
 
 #include <cerrno>
@@ -48,18 +49,26 @@ public:
     }
 
     // Where a chain of symlinks that starts at `file` ends: a path that is
-    // not a symlink, or does not exist.
-    std::filesystem::path finalTarget(std::filesystem::path file) const {
+    // not a symlink, or does not exist, or a link of /proc.
+    struct Target {
+        std::filesystem::path path;
+        bool descriptorLink = false;
+    };
+    Target finalTarget(std::filesystem::path file) const {
         for (int links = 0; links <= AtomicFile::MAX_LINKS; ++links) {
             struct stat st {};
             if (::lstat(file.c_str(), &st) != 0) {
                 if (errno == ENOENT) {
-                    return file;
+                    return {file};
                 }
                 fail(errno);
             }
             if (!S_ISLNK(st.st_mode)) {
-                return file;
+                return {file};
+            }
+            // Its text names no file to follow: the kernel follows it.
+            if (DescriptorLink::is(file)) {
+                return {file, true};
             }
             char link[PATH_MAX];
             const ssize_t length = ::readlink(file.c_str(), link, sizeof link);
@@ -127,7 +136,16 @@ void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
                        const TemporaryFile::NameSource& names, Inputs inputs) {
     const Output output(file);
     output.requireNoneOf(file, inputs);
-    const std::filesystem::path target = output.finalTarget(file);
+    const auto [target, descriptorLink] = output.finalTarget(file);
+    if (descriptorLink) {
+        const int fd = DescriptorLink::open(target);
+        if (fd < 0) {
+            output.fail(errno);
+        }
+        errno = 0;
+        output.finish(output.stream(fd), writer, false);
+        return;
+    }
     struct stat st {};
     std::optional<mode_t> mode;
     if (::stat(target.c_str(), &st) == 0) {

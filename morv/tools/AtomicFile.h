@@ -10,6 +10,9 @@
 //   those of any new file (0666 less the umask).
 // - A symlink OUT stays a symlink: its final target (followed through at
 //   most MAX_LINKS links) is written that way, beside that target.
+// - A link of /proc, such as /proc/self/fd/1 where /dev/stdout leads, is
+//   written in place as a shell's ">" writes it (DescriptorLink): a pipe,
+//   a terminal, a file open for appending or a deleted file gets the output.
 // - An OUT that exists and is not a regular file (a device, a FIFO) is
 //   written in place, opened for writing without being created or
 //   truncated, never replaced.

@@ -30,6 +30,7 @@ enum class ChildStdout {
     KEEP,    // a file beside errFile, read into ChildResult::out
     FULL,    // /dev/full: every write fails with ENOSPC
     CLOSED,  // no descriptor 1: every write fails with EBADF
+    PIPE,    // a pipe, read to its end while the child runs, into ChildResult::out
 };
 
 struct ChildLimits {

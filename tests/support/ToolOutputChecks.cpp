@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace test {
 
@@ -126,6 +128,43 @@ void ToolOutputChecks::leavesTheFileAsItWasWhenSignalledMidWrite() const {
     EXPECT_EQ(leftBeside("signalled.out"), std::vector<std::string>{})
         << "a temporary file is left behind";
     fs::remove(out);
+}
+
+void ToolOutputChecks::writesIntoWhatDescriptorLinksStandFor() const {
+    const std::string output = expected();
+    ChildResult r =
+        runChild(_program, _arguments("/dev/stdout"), _dir / "stderr", {0, 0, ChildStdout::PIPE});
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSame(r.out, output, "what the pipe from /dev/stdout received");
+
+    const fs::path log = _dir / "log.txt";
+    write(log, "earlier lines\n");
+    std::vector<std::string> args{"-c", "log=$1; shift; exec \"$@\" >> \"$log\"", "sh",
+                                  log.string(), _program};
+    for (std::string& a : _arguments("/dev/stdout")) {
+        args.push_back(std::move(a));
+    }
+    r = runChild("/bin/sh", args, _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSame(fileText(log), "earlier lines\n" + output, "the log /dev/stdout appends to");
+    fs::remove(log);
+
+    // Left open for the tool, which inherits it, on a file deleted since.
+    const fs::path gone = _dir / "deleted.out";
+    const int fd = open(gone.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    fs::remove(gone);
+    r = runChild(_program, _arguments("/proc/self/fd/" + std::to_string(fd)), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string held(output.size() + 1, '\0');
+    const ssize_t n = pread(fd, held.data(), held.size(), 0);
+    close(fd);
+    held.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    expectSame(held, output, "the deleted file");
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("deleted.out"))
+            << "made beside the deleted file: " << entry.path();
+    }
 }
 
 } // namespace test

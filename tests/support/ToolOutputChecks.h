@@ -8,7 +8,10 @@
 // - a symlink planted at the temporary name an earlier writer used (OUT.tmp
 //   and the process ID) is never followed: its victim stays as it was;
 // - a SIGTERM while the tool writes leaves the file as it was, and no
-//   temporary file beside it.
+//   temporary file beside it;
+// - a link of /proc's descriptors gets the output into what it stands for:
+//   /dev/stdout a pipe or a log open for appending, /proc/self/fd/N a
+//   deleted file, with nothing made beside them.
 // What the output should be is what the tool writes to a new plain file.
 
 #include <filesystem>
@@ -29,6 +32,7 @@ public:
     void writesThroughASymlink() const;
     void neverFollowsASymlinkAtTheOldTemporaryName() const;
     void leavesTheFileAsItWasWhenSignalledMidWrite() const;
+    void writesIntoWhatDescriptorLinksStandFor() const;
 
 private:
     std::string expected() const;

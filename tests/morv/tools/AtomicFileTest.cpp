@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +79,96 @@ TEST_F(AtomicFileTest, AFifoIsWrittenInPlace) {
     EXPECT_EQ(reader.finish(), std::string("new\0\xFF", 5));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"fifo"});
+}
+
+// A link of /proc is written as a shell's ">" writes it. This process's own
+// descriptor is written itself, at its offset and in its mode, however it is
+// named: a file open for appending keeps what it held, a deleted file, a
+// pipe and a socket get the bytes. Another process's is opened through the link, a regular
+// file appended to, not written over from its start. Nothing is made beside.
+TEST_F(AtomicFileTest, ADescriptorLinkIsWrittenIntoWhatItStandsFor) {
+    const std::string bytes("new\0\xFF", 5);
+    const auto fdName = [](const std::string& folder, int fd) {
+        return folder + "/" + std::to_string(fd);
+    };
+    scratch.writeText("log.txt", "earlier\n");
+    const int log = open(scratch.path("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    std::string expected = "earlier\n";
+    for (const std::string& folder :
+         {std::string("/proc/self/fd"), std::string("/dev/fd"),
+          "/proc/" + std::to_string(getpid()) + "/fd", std::string("/proc/thread-self/fd")}) {
+        AtomicFile::write(fdName(folder, log), BYTES);
+        expected += bytes;
+        EXPECT_EQ(test::fileText(scratch.path("log.txt")), expected) << folder;
+    }
+    close(log);
+
+    const int deleted =
+        open(scratch.path("deleted.rom").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(deleted, 0);
+    fs::remove(scratch.path("deleted.rom"));
+    AtomicFile::write(fdName("/dev/fd", deleted), BYTES);
+    std::string held(16, '\0');
+    held.resize(static_cast<size_t>(std::max<ssize_t>(0, pread(deleted, held.data(), 16, 0))));
+    EXPECT_EQ(held, bytes);
+    close(deleted);
+
+    // A socket cannot be opened through its link: only written.
+    int ends[2];
+    for (const bool socket : {false, true}) {
+        ASSERT_EQ(socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends)
+                         : pipe2(ends, O_CLOEXEC),
+                  0);
+        AtomicFile::write(fdName("/dev/fd", ends[1]), BYTES);
+        close(ends[1]);
+        std::string received(16, '\0');
+        received.resize(
+            static_cast<size_t>(std::max<ssize_t>(0, read(ends[0], received.data(), 16))));
+        EXPECT_EQ(received, bytes) << (socket ? "socket" : "pipe");
+        close(ends[0]);
+    }
+
+    // A child holds the file open, at its start, until its pipe is closed.
+    scratch.writeText("other.txt", "earlier\n");
+    const int other = open(scratch.path("other.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[1]);
+        char byte;
+        _exit(read(ends[0], &byte, 1) == 0 ? 0 : 1);
+    }
+    close(ends[0]);
+    close(other);
+    AtomicFile::write(fdName("/proc/" + std::to_string(child) + "/fd", other), BYTES);
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(test::fileText(scratch.path("other.txt")), "earlier\n" + bytes);
+    EXPECT_EQ(test::fileNames(scratch.dir()), (std::set<std::string>{"log.txt", "other.txt"}));
+}
+
+// A descriptor that is not open, or open only for reading, is an error.
+TEST_F(AtomicFileTest, ADescriptorLinkItCannotWriteIsAnError) {
+    const int readOnly = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    const int closed = dup(readOnly);
+    close(closed);
+    const std::string unused = "/dev/fd/" + std::to_string(closed);
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"/dev/fd/" + std::to_string(readOnly),
+         "cannot write /dev/fd/" + std::to_string(readOnly) + ": Bad file descriptor"},
+        {unused, "cannot write " + unused + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { AtomicFile::write(c.file, BYTES); }), c.error);
+    }
+    close(readOnly);
 }
 
 // A writer's failure is its own error; the file stays as it was, and no

@@ -239,6 +239,10 @@ TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFi
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+TEST_F(MapRenderOutput, DescriptorLinksGetThePictureInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
 // Paths come from the command line and from the map: every message shows
 // what of them a terminal would act on escaped, and names the map first.
 TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {

@@ -300,6 +300,10 @@ TEST_F(PackOutput, ASigtermMidWriteLeavesThePreviousImageAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+TEST_F(PackOutput, DescriptorLinksGetTheImageInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
 TEST_F(PackCommandTest, CommandLineErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {

@@ -135,6 +135,10 @@ TEST_F(SynthOutput, ASigtermMidWriteLeavesThePreviousSoundAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+TEST_F(SynthOutput, DescriptorLinksGetTheSoundInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
 // The recipe's path and what an error quotes of the recipe reach the
 // terminal with their control characters escaped.
 TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
