@@ -148,6 +148,7 @@ void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
     }
     struct stat st {};
     std::optional<mode_t> mode;
+    std::optional<TemporaryFile::Owner> owner;
     if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             output.fail(EISDIR);
@@ -166,10 +167,11 @@ void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
             return;
         }
         mode = st.st_mode & 0777;
+        owner = TemporaryFile::Owner{st.st_uid, st.st_gid};
     } else if (errno != ENOENT) {
         output.fail(errno);
     }
-    TemporaryFile temporary(target, mode, names, output.shown());
+    TemporaryFile temporary(target, mode, names, output.shown(), owner);
     errno = 0;
     output.finish(output.stream(temporary.takeDescriptor()), writer, true);
     temporary.commit();

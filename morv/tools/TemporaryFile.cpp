@@ -19,10 +19,26 @@ namespace {
     throw morv::Error("cannot write " + shownAs + ": " + std::strerror(error));
 }
 
+// Gives the file the owner, or failing that (EPERM, as a user who is not
+// root gets) the group; 0, or the error of another failure.
+int takeOwner(int fd, const TemporaryFile::Owner& owner) {
+    if (::fchown(fd, owner.user, owner.group) == 0) {
+        return 0;
+    }
+    if (errno != EPERM) {
+        return errno;
+    }
+    if (::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0 || errno == EPERM) {
+        return 0;
+    }
+    return errno;
+}
+
 } // namespace
 
 TemporaryFile::TemporaryFile(const std::filesystem::path& target, std::optional<mode_t> mode,
-                             const NameSource& names, const std::string& shownAs)
+                             const NameSource& names, const std::string& shownAs,
+                             std::optional<Owner> owner)
     : _target(target), _shownAs(shownAs) {
     // Private until it holds the whole output; the target's mode after.
     const mode_t createMode = mode ? S_IRUSR | S_IWUSR : 0666;
@@ -50,6 +66,11 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, std::optional<
     }
     if (error != 0) {
         fail(_shownAs, error);
+    }
+    // The owner first: a change of owner may clear bits of the mode.
+    if (const int reason = owner ? takeOwner(_fd, *owner) : 0; reason != 0) {
+        discard();
+        fail(_shownAs, reason);
     }
     if (mode && ::fchmod(_fd, *mode) != 0) {
         const int reason = errno;

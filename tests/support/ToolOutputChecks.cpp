@@ -167,4 +167,24 @@ void ToolOutputChecks::writesIntoWhatDescriptorLinksStandFor() const {
     }
 }
 
+void ToolOutputChecks::keepsTheOwnerOfAFileItReplaces() const {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may replace another user's file";
+    }
+    const std::string output = expected();
+    const fs::path out = _dir / "owned.out";
+    write(out, "the user's old output");
+    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "the owner";
+    EXPECT_EQ(st.st_gid, 65534u) << "the group";
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the mode";
+    expectSame(fileText(out), output, "the replaced file");
+    fs::remove(out);
+}
+
 } // namespace test

@@ -11,7 +11,9 @@
 //   temporary file beside it;
 // - a link of /proc's descriptors gets the output into what it stands for:
 //   /dev/stdout a pipe or a log open for appending, /proc/self/fd/N a
-//   deleted file, with nothing made beside them.
+//   deleted file, with nothing made beside them;
+// - a file that root replaces keeps its owner, group and mode (skipped
+//   when not run by root).
 // What the output should be is what the tool writes to a new plain file.
 
 #include <filesystem>
@@ -33,6 +35,7 @@ public:
     void neverFollowsASymlinkAtTheOldTemporaryName() const;
     void leavesTheFileAsItWasWhenSignalledMidWrite() const;
     void writesIntoWhatDescriptorLinksStandFor() const;
+    void keepsTheOwnerOfAFileItReplaces() const;
 
 private:
     std::string expected() const;

@@ -52,6 +52,25 @@ TEST_F(AtomicFileTest, WritesANewFileOrReplacesARegularOneKeepingItsMode) {
     umask(umaskWas);
 }
 
+// Run by root over a user's file, the file stays the user's: its owner,
+// group and mode are the old file's.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may replace another user's file";
+    }
+    const fs::path out = scratch.path("out.rom");
+    scratch.writeText("out.rom", "old");
+    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    AtomicFile::write(out, BYTES);
+    struct stat st {};
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(test::fileText(out), std::string("new\0\xFF", 5));
+}
+
 // Through a chain of links, relative and absolute, to the last one's
 // target, which need not exist yet; every link stays as it was.
 TEST_F(AtomicFileTest, ASymlinkStaysAndItsFinalTargetIsWritten) {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -99,6 +102,53 @@ TEST_F(TemporaryFileTest, TakesTheModeItIsGivenOrANewFilesMode) {
         EXPECT_EQ(st.st_mode & 0777, c.expected);
     }
     umask(umaskWas);
+}
+
+// Root gives the file the owner asked for. A user keeps a group it belongs
+// to and, refused the rest, still gets the file: shown by a child that gives
+// up root for the user nobody in the groups nogroup and 100.
+TEST_F(TemporaryFileTest, TakesTheOwnerAsFarAsTheProcessMay) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    constexpr uid_t NOBODY = 65534;
+    constexpr gid_t NOGROUP = 65534;
+    const auto ownerOf = [](const fs::path& file) {
+        struct stat st {};
+        stat(file.c_str(), &st);
+        return std::pair{st.st_uid, st.st_gid};
+    };
+    {
+        TemporaryFile file(target(), 0640, TemporaryFile::randomName, "out.rom",
+                           TemporaryFile::Owner{NOBODY, NOGROUP});
+        EXPECT_EQ(ownerOf(file.path()), std::pair(NOBODY, NOGROUP));
+    }
+
+    fs::permissions(scratch.dir(), fs::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        const gid_t groups[] = {100};
+        if (setgroups(1, groups) != 0 || setgid(NOGROUP) != 0 || setuid(NOBODY) != 0) {
+            _exit(2);
+        }
+        try {
+            for (const auto& [name, owner] : {std::pair{"group.rom", TemporaryFile::Owner{0, 100}},
+                                              std::pair{"root.rom", TemporaryFile::Owner{0, 0}}}) {
+                TemporaryFile file(scratch.path(name), 0644, TemporaryFile::randomName, name,
+                                   owner);
+                close(file.takeDescriptor());
+                file.commit();
+            }
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ownerOf(scratch.path("group.rom")), std::pair(NOBODY, gid_t{100}));
+    EXPECT_EQ(ownerOf(scratch.path("root.rom")), std::pair(NOBODY, NOGROUP));
 }
 
 TEST(TemporaryFileNames, AreTwelveLettersOrDigitsAndDifferEachTime) {

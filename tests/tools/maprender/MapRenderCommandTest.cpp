@@ -243,6 +243,10 @@ TEST_F(MapRenderOutput, DescriptorLinksGetThePictureInWhatTheyStandFor) {
     checks.writesIntoWhatDescriptorLinksStandFor();
 }
 
+TEST_F(MapRenderOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
 // Paths come from the command line and from the map: every message shows
 // what of them a terminal would act on escaped, and names the map first.
 TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {

@@ -304,6 +304,10 @@ TEST_F(PackOutput, DescriptorLinksGetTheImageInWhatTheyStandFor) {
     checks.writesIntoWhatDescriptorLinksStandFor();
 }
 
+TEST_F(PackOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
 TEST_F(PackCommandTest, CommandLineErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {

@@ -139,6 +139,10 @@ TEST_F(SynthOutput, DescriptorLinksGetTheSoundInWhatTheyStandFor) {
     checks.writesIntoWhatDescriptorLinksStandFor();
 }
 
+TEST_F(SynthOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
 // The recipe's path and what an error quotes of the recipe reach the
 // terminal with their control characters escaped.
 TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
