@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -17,6 +18,31 @@
 namespace morv::tools {
 
 namespace {
+
+// A limit on the size of files (RLIMIT_FSIZE) ends a process with SIGXFSZ
+// by default: held off while OUT is written, a write past the limit fails
+// with EFBIG instead, and fails as any other write does, leaving no
+// temporary file.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        _restore = ::sigaction(SIGXFSZ, &ignore, &_previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (_restore) {
+            ::sigaction(SIGXFSZ, &_previous, nullptr);
+        }
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction _previous {};
+    bool _restore = false;
+};
 
 struct Closer {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -136,6 +162,7 @@ void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
                        const TemporaryFile::NameSource& names, Inputs inputs) {
     const Output output(file);
     output.requireNoneOf(file, inputs);
+    const FileSizeSignalIgnored fileSizeSignal;
     const auto [target, descriptorLink] = output.finalTarget(file);
     if (descriptorLink) {
         const int fd = DescriptorLink::open(target);

@@ -6,9 +6,11 @@
 //   TemporaryFile beside it (created exclusively under an unpredictable
 //   name), flushed to the disk and renamed over OUT once complete: a failed
 //   write, or a signal that ends the tool, leaves OUT as it was and no
-//   temporary file. A replaced OUT keeps its permission bits, and its owner
-//   and group as far as the tool may set them (TemporaryFile); a new one
-//   gets those of any new file (0666 less the umask).
+//   temporary file. A write past a limit on the size of files is a failed
+//   write ("File too large"), not the end of the tool by SIGXFSZ. A
+//   replaced OUT keeps its permission bits, and its owner and group as far
+//   as the tool may set them (TemporaryFile); a new one gets those of any
+//   new file (0666 less the umask).
 // - A symlink OUT stays a symlink: its final target (followed through at
 //   most MAX_LINKS links) is written that way, beside that target.
 // - A link of /proc, such as /proc/self/fd/1 where /dev/stdout leads, is

@@ -58,7 +58,7 @@ public:
         if (_limits.fileSize != 0) {
             const rlimit limit{_limits.fileSize, _limits.fileSize};
             setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN); // kept across exec
+            signal(SIGXFSZ, SIG_DFL); // the program's own to handle
         }
         const int err = open(_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err < 0 || dup2(err, 2) < 0) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -184,6 +185,22 @@ void ToolOutputChecks::keepsTheOwnerOfAFileItReplaces() const {
     EXPECT_EQ(st.st_gid, 65534u) << "the group";
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the mode";
     expectSame(fileText(out), output, "the replaced file");
+    fs::remove(out);
+}
+
+void ToolOutputChecks::failsAsAnyWriteDoesPastAFileSizeLimit() const {
+    const std::string output = expected();
+    ASSERT_GT(output.size(), 256u) << "an output too short to be cut by the limit alone";
+    const fs::path out = _dir / "limited.out";
+    write(out, "the previous output");
+    const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr",
+                                   {0, static_cast<rlim_t>(output.size() - 1)});
+    EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with("cannot write " + out.string() + ": File too large\n")) << r.err;
+    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
+    EXPECT_EQ(leftBeside("limited.out"), std::vector<std::string>{})
+        << "a temporary file is left behind";
     fs::remove(out);
 }
 

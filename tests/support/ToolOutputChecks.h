@@ -13,7 +13,11 @@
 //   /dev/stdout a pipe or a log open for appending, /proc/self/fd/N a
 //   deleted file, with nothing made beside them;
 // - a file that root replaces keeps its owner, group and mode (skipped
-//   when not run by root).
+//   when not run by root);
+// - a write past a limit on the size of files (with SIGXFSZ at its default
+//   action) fails as any write does: status 1 and "File too large", the
+//   file as it was, no temporary file. The output must be longer than the
+//   message, which the same limit holds to.
 // What the output should be is what the tool writes to a new plain file.
 
 #include <filesystem>
@@ -36,6 +40,7 @@ public:
     void leavesTheFileAsItWasWhenSignalledMidWrite() const;
     void writesIntoWhatDescriptorLinksStandFor() const;
     void keepsTheOwnerOfAFileItReplaces() const;
+    void failsAsAnyWriteDoesPastAFileSizeLimit() const;
 
 private:
     std::string expected() const;

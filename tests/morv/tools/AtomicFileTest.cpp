@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +204,35 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheFileAsItWas) {
                   });
               }),
               "the writer failed");
+    EXPECT_EQ(test::fileText(scratch.path("out.rom")), "old");
+    EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"});
+}
+
+// Past a limit on the size of files, the write fails with the system's
+// reason instead of SIGXFSZ ending the process, which keeps the signal's
+// action it had. In a child, which the limit binds.
+TEST_F(AtomicFileTest, AWritePastAFileSizeLimitFailsAndLeavesTheFileAsItWas) {
+    scratch.writeText("out.rom", "old");
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{2, 2};
+        signal(SIGXFSZ, SIG_DFL);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(3);
+        }
+        const std::string error =
+            errorOf([&] { AtomicFile::write(scratch.path("out.rom"), BYTES); });
+        struct sigaction after {};
+        sigaction(SIGXFSZ, nullptr, &after);
+        if (error != "cannot write " + scratch.path("out.rom").string() + ": File too large") {
+            _exit(1);
+        }
+        _exit(after.sa_handler == SIG_DFL ? 0 : 2);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by " << strsignal(WTERMSIG(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another error, 2: SIGXFSZ's action not restored";
     EXPECT_EQ(test::fileText(scratch.path("out.rom")), "old");
     EXPECT_EQ(test::fileNames(scratch.dir()), std::set<std::string>{"out.rom"});
 }

@@ -166,16 +166,15 @@ TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
 
 // The picture goes through a temporary file beside it: a write that fails
 // (here past a file-size limit) leaves the previous picture as it was, and no
-// temporary file behind.
+// temporary file behind, and says why.
 TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     const std::string previous(100, 'p');
     write(dir / "out.png", previous);
     const Result r =
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir, 0, 4096);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(
-        r.err.starts_with("maprender: " + (dir / "out.png").string() + ": cannot write the PNG ("))
-        << r.err;
+    EXPECT_EQ(r.err,
+              "maprender: cannot write " + (dir / "out.png").string() + ": File too large\n");
     EXPECT_EQ(test::fileText(dir / "out.png"), previous);
     EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"out.png", "stderr"}));
 
@@ -245,6 +244,10 @@ TEST_F(MapRenderOutput, DescriptorLinksGetThePictureInWhatTheyStandFor) {
 
 TEST_F(MapRenderOutput, AnOldFileReplacedByRootKeepsItsOwner) {
     checks.keepsTheOwnerOfAFileItReplaces();
+}
+
+TEST_F(MapRenderOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
 }
 
 // Paths come from the command line and from the map: every message shows

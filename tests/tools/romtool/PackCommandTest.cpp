@@ -276,10 +276,24 @@ TEST_F(PackCommandTest, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
 
 class PackOutput : public PackCommandTest {
 protected:
+    // A kilobyte that zlib cannot shrink makes an image longer than a
+    // message.
+    PackOutput() {
+        std::vector<uint8_t> noise(1024);
+        uint32_t state = 1;
+        for (uint8_t& byte : noise) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(state >> 24);
+        }
+        fixture.writeBytes("noise.bin", noise);
+    }
+
     const test::ToolOutputChecks checks{
         ROMTOOL_PATH,
         [this](const std::string& out) {
-            return std::vector<std::string>{"pack", manifest(), out};
+            return std::vector<std::string>{
+                "pack", manifest(R"(, {"kind": "data", "name": "noise", "file": "noise.bin"})"),
+                out};
         },
         fixture.dir()};
 };
@@ -306,6 +320,10 @@ TEST_F(PackOutput, DescriptorLinksGetTheImageInWhatTheyStandFor) {
 
 TEST_F(PackOutput, AnOldFileReplacedByRootKeepsItsOwner) {
     checks.keepsTheOwnerOfAFileItReplaces();
+}
+
+TEST_F(PackOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
 }
 
 TEST_F(PackCommandTest, CommandLineErrors) {

@@ -143,6 +143,10 @@ TEST_F(SynthOutput, AnOldFileReplacedByRootKeepsItsOwner) {
     checks.keepsTheOwnerOfAFileItReplaces();
 }
 
+TEST_F(SynthOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
+}
+
 // The recipe's path and what an error quotes of the recipe reach the
 // terminal with their control characters escaped.
 TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
