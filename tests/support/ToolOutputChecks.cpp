@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,27 @@ void ToolOutputChecks::failsAsAnyWriteDoesPastAFileSizeLimit() const {
     EXPECT_EQ(leftBeside("limited.out"), std::vector<std::string>{})
         << "a temporary file is left behind";
     fs::remove(out);
+}
+
+void ToolOutputChecks::writesANameAsLongAsTheFolderTakes() const {
+    const std::string output = expected();
+    const std::set<std::string> before = fileNames(_dir);
+    const auto nameMax = static_cast<size_t>(pathconf(_dir.c_str(), _PC_NAME_MAX));
+    for (const size_t length : {nameMax, nameMax - 5}) {
+        const fs::path out = _dir / std::string(length, 'n');
+        for (const char* state : {"new", "replaced"}) {
+            if (fs::exists(out)) {
+                write(out, "old");
+            }
+            const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr");
+            EXPECT_EQ(r.status, 0) << length << " bytes, " << state << ": " << r.err;
+            expectSame(fileText(out), output, std::to_string(length) + " bytes, " + state);
+        }
+        std::set<std::string> expected = before;
+        expected.insert(out.filename().string());
+        EXPECT_EQ(fileNames(_dir), expected) << length << " bytes";
+        fs::remove(out);
+    }
 }
 
 } // namespace test

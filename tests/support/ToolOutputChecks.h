@@ -17,7 +17,9 @@
 // - a write past a limit on the size of files (with SIGXFSZ at its default
 //   action) fails as any write does: status 1 and "File too large", the
 //   file as it was, no temporary file. The output must be longer than the
-//   message, which the same limit holds to.
+//   message, which the same limit holds to;
+// - a name as long as the folder takes, and one 5 bytes shorter, is written
+//   new and replaced, and nothing is left beside it.
 // What the output should be is what the tool writes to a new plain file.
 
 #include <filesystem>
@@ -41,6 +43,7 @@ public:
     void writesIntoWhatDescriptorLinksStandFor() const;
     void keepsTheOwnerOfAFileItReplaces() const;
     void failsAsAnyWriteDoesPastAFileSizeLimit() const;
+    void writesANameAsLongAsTheFolderTakes() const;
 
 private:
     std::string expected() const;

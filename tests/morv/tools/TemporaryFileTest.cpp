@@ -151,6 +151,48 @@ TEST_F(TemporaryFileTest, TakesTheOwnerAsFarAsTheProcessMay) {
     EXPECT_EQ(ownerOf(scratch.path("root.rom")), std::pair(NOBODY, NOGROUP));
 }
 
+// A name the folder takes is written, new or replaced, however long: the
+// temporary name keeps to the folder's limit, its unique part whole and the
+// target's cut short, never inside a UTF-8 character.
+TEST_F(TemporaryFileTest, ATargetAsLongAsTheFolderTakesIsWritten) {
+    const auto nameMax = static_cast<size_t>(pathconf(scratch.dir().c_str(), _PC_NAME_MAX));
+    std::string accents = "x";
+    while (accents.size() + 2 <= nameMax) {
+        accents += "\u00e9";
+    }
+    const struct {
+        std::string name;
+        size_t kept; // of its bytes in the temporary name
+    } cases[] = {
+        {std::string(nameMax - 17, 'a'), nameMax - 17},
+        {std::string(nameMax - 5, 'b'), nameMax - 17},
+        {std::string(nameMax, 'c'), nameMax - 17},
+        // Cut after a whole "é": the cut falls on its second byte.
+        {accents, (nameMax - 17) % 2 == 1 ? nameMax - 17 : nameMax - 18},
+    };
+    for (const auto& c : cases) {
+        for (const bool exists : {false, true}) {
+            if (exists) {
+                scratch.writeText(c.name, "old");
+            }
+            {
+                TemporaryFile file(scratch.path(c.name), std::nullopt, names({"unique123456"}),
+                                   "out");
+                EXPECT_EQ(file.path().filename().string(),
+                          c.name.substr(0, c.kept) + ".tmp-unique123456");
+                const int fd = file.takeDescriptor();
+                ASSERT_EQ(write(fd, "new", 3), 3);
+                close(fd);
+                file.commit();
+            }
+            EXPECT_EQ(test::fileText(scratch.path(c.name)), "new") << c.name.size();
+            EXPECT_EQ(test::fileNames(scratch.dir()),
+                      (std::set<std::string>{c.name, "out.rom", "victim.txt"}));
+            fs::remove(scratch.path(c.name));
+        }
+    }
+}
+
 TEST(TemporaryFileNames, AreTwelveLettersOrDigitsAndDifferEachTime) {
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {

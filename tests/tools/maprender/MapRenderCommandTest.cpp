@@ -250,6 +250,10 @@ TEST_F(MapRenderOutput, AFileSizeLimitIsAFailedWrite) {
     checks.failsAsAnyWriteDoesPastAFileSizeLimit();
 }
 
+TEST_F(MapRenderOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
+}
+
 // Paths come from the command line and from the map: every message shows
 // what of them a terminal would act on escaped, and names the map first.
 TEST_F(MapRenderCommand, MessagesEscapeThePathsAndNameTheMap) {

@@ -326,6 +326,10 @@ TEST_F(PackOutput, AFileSizeLimitIsAFailedWrite) {
     checks.failsAsAnyWriteDoesPastAFileSizeLimit();
 }
 
+TEST_F(PackOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
+}
+
 TEST_F(PackCommandTest, CommandLineErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {

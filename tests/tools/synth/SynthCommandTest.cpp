@@ -147,6 +147,10 @@ TEST_F(SynthOutput, AFileSizeLimitIsAFailedWrite) {
     checks.failsAsAnyWriteDoesPastAFileSizeLimit();
 }
 
+TEST_F(SynthOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
+}
+
 // The recipe's path and what an error quotes of the recipe reach the
 // terminal with their control characters escaped.
 TEST_F(SynthCommand, MessagesEscapeWhatComesFromOutside) {
