@@ -86,10 +86,17 @@ protected:
     const fs::path dir = scratch.dir();
 };
 
+// An empty name names no file: it is not passed over for the next.
 TEST_F(MapRenderCommand, ACommandLineItCannotUseIsAUsageError) {
-    const Result r = run({"only-one-file.tmj"}, dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("usage: maprender", 0), 0u) << r.err;
+    const std::string map = SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj";
+    const std::string out = (dir / "out.png").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"only-one-file.tmj"}, {map, ""}, {map, "", out}, {"", map, out}}) {
+        const Result r = run(args, dir);
+        EXPECT_EQ(r.status, 2) << args.size();
+        EXPECT_EQ(r.err.rfind("usage: maprender", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(test::fileNames(dir), std::set<std::string>{"stderr"});
 }
 
 TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
@@ -99,7 +106,7 @@ TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
     EXPECT_NE(r.err.find("missing.tmj"), std::string::npos) << r.err;
 }
 
-TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
+TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndNamesTheMap) {
     if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
@@ -111,7 +118,7 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
-    EXPECT_EQ(r.err, "maprender: out of memory\n");
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": out of memory\n");
 }
 
 TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTheirMemory) {

@@ -274,6 +274,36 @@ TEST_F(PackCommandTest, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
                                      "splash.png"}));
 }
 
+// An allocation that fails past the packer's chunks names the file the
+// command was working on, the manifest or the image: here an image of 24 MiB
+// of data, made again in memory while it is checked and wrapped, and, in a
+// file of 24 KB, inflated to be checked before it is embedded.
+TEST_F(PackCommandTest, RunningOutOfMemoryNamesTheFileOfTheCommand) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    fixture.writeSparse("zeros.bin", {}, uintmax_t{24} << 20);
+    const std::string m = manifest(R"(, {"kind": "data", "name": "zeros", "file": "zeros.bin"})");
+    const std::string image = fixture.path("zeros.rom").string();
+    ASSERT_EQ(romtool({"pack", m, image}).status, 0);
+    const struct {
+        std::vector<std::string> args;
+        rlim_t addressSpace;
+        std::string file;
+    } cases[] = {
+        {{"pack", m, out()}, rlim_t{64} << 20, m},
+        {{"embed", image, fixture.path("zeros.cpp").string()}, rlim_t{32} << 20, image},
+    };
+    for (const auto& c : cases) {
+        const test::ChildResult r =
+            test::runChild(ROMTOOL_PATH, c.args, fixture.path("stderr"), {c.addressSpace});
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << "not std::terminate";
+        EXPECT_EQ(r.err, "romtool: " + c.file + ": out of memory\n");
+        EXPECT_EQ(test::runChild(ROMTOOL_PATH, c.args, fixture.path("stderr")).status, 0)
+            << "without the cap";
+    }
+}
+
 class PackOutput : public PackCommandTest {
 protected:
     // A kilobyte that zlib cannot shrink makes an image longer than a
@@ -331,8 +361,12 @@ TEST_F(PackOutput, ANameAsLongAsTheFolderTakesIsWritten) {
 }
 
 TEST_F(PackCommandTest, CommandLineErrors) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"pack"},
+                                               {"pack", "only.json"},
+                                               {"pack", "a", "b", "c"},
+                                               {"pack", "-x", "a", "b"},
+                                               {"pack", "a.json", ""}}) {
         const Outcome r = romtool(args);
         EXPECT_EQ(r.status, romtool::EXIT_USAGE);
         EXPECT_EQ(r.err, "romtool: usage: romtool pack [--raw] MANIFEST OUT\n");
@@ -359,6 +393,7 @@ TEST_F(PackCommandTest, EmbedWritesTheSourceOfAReadableImage) {
     EXPECT_EQ(raw.err.substr(0, 9), "romtool: ");
     EXPECT_FALSE(std::filesystem::exists(source)) << "an image the reader refuses is not embedded";
     EXPECT_EQ(romtool({"embed", out()}).status, romtool::EXIT_USAGE);
+    EXPECT_EQ(romtool({"embed", out(), ""}).status, romtool::EXIT_USAGE);
 }
 
 } // namespace
