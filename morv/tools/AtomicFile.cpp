@@ -1,10 +1,12 @@
 #include "morv/tools/AtomicFile.h"
 
 #include "morv/Error.h"
+#include "morv/tools/DescriptorLink.h"
 #include "morv/tools/Printable.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -16,6 +18,31 @@
 namespace morv::tools {
 
 namespace {
+
+// A limit on the size of files (RLIMIT_FSIZE) ends a process with SIGXFSZ
+// by default: held off while OUT is written, a write past the limit fails
+// with EFBIG instead, and fails as any other write does, leaving no
+// temporary file.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        _restore = ::sigaction(SIGXFSZ, &ignore, &_previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (_restore) {
+            ::sigaction(SIGXFSZ, &_previous, nullptr);
+        }
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction _previous {};
+    bool _restore = false;
+};
 
 struct Closer {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -32,19 +59,42 @@ public:
     }
     const std::string& shown() const { return _shown; }
 
+    // Raises the error of an OUT that is one of the inputs.
+    void requireNoneOf(const std::filesystem::path& file, AtomicFile::Inputs inputs) const {
+        struct stat out {};
+        if (inputs.empty() || ::stat(file.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) {
+            return;
+        }
+        for (const std::filesystem::path& input : inputs) {
+            struct stat in {};
+            if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+                in.st_ino == out.st_ino) {
+                fail("it is the same file as the input " + printable(input.string()));
+            }
+        }
+    }
+
     // Where a chain of symlinks that starts at `file` ends: a path that is
-    // not a symlink, or does not exist.
-    std::filesystem::path finalTarget(std::filesystem::path file) const {
+    // not a symlink, or does not exist, or a link of /proc.
+    struct Target {
+        std::filesystem::path path;
+        bool descriptorLink = false;
+    };
+    Target finalTarget(std::filesystem::path file) const {
         for (int links = 0; links <= AtomicFile::MAX_LINKS; ++links) {
             struct stat st {};
             if (::lstat(file.c_str(), &st) != 0) {
                 if (errno == ENOENT) {
-                    return file;
+                    return {file};
                 }
                 fail(errno);
             }
             if (!S_ISLNK(st.st_mode)) {
-                return file;
+                return {file};
+            }
+            // Its text names no file to follow: the kernel follows it.
+            if (DescriptorLink::is(file)) {
+                return {file, true};
             }
             char link[PATH_MAX];
             const ssize_t length = ::readlink(file.c_str(), link, sizeof link);
@@ -92,26 +142,40 @@ private:
 
 } // namespace
 
-void AtomicFile::write(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    write(file, [&file, bytes](std::FILE* stream) {
+void AtomicFile::write(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                       Inputs inputs) {
+    const auto writer = [&file, bytes](std::FILE* stream) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
             throw morv::Error("cannot write " + printable(file.string()) + ": " +
                               std::strerror(errno != 0 ? errno : EIO));
         }
-    });
+    };
+    write(file, writer, inputs);
 }
 
-void AtomicFile::write(const std::filesystem::path& file, const Writer& writer) {
-    write(file, writer, TemporaryFile::randomName);
+void AtomicFile::write(const std::filesystem::path& file, const Writer& writer, Inputs inputs) {
+    write(file, writer, TemporaryFile::randomName, inputs);
 }
 
 void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
-                       const TemporaryFile::NameSource& names) {
+                       const TemporaryFile::NameSource& names, Inputs inputs) {
     const Output output(file);
-    const std::filesystem::path target = output.finalTarget(file);
+    output.requireNoneOf(file, inputs);
+    const FileSizeSignalIgnored fileSizeSignal;
+    const auto [target, descriptorLink] = output.finalTarget(file);
+    if (descriptorLink) {
+        const int fd = DescriptorLink::open(target);
+        if (fd < 0) {
+            output.fail(errno);
+        }
+        errno = 0;
+        output.finish(output.stream(fd), writer, false);
+        return;
+    }
     struct stat st {};
     std::optional<mode_t> mode;
+    std::optional<TemporaryFile::Owner> owner;
     if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             output.fail(EISDIR);
@@ -130,10 +194,11 @@ void AtomicFile::write(const std::filesystem::path& file, const Writer& writer,
             return;
         }
         mode = st.st_mode & 0777;
+        owner = TemporaryFile::Owner{st.st_uid, st.st_gid};
     } else if (errno != ENOENT) {
         output.fail(errno);
     }
-    TemporaryFile temporary(target, mode, names, output.shown());
+    TemporaryFile temporary(target, mode, names, output.shown(), owner);
     errno = 0;
     output.finish(output.stream(temporary.takeDescriptor()), writer, true);
     temporary.commit();

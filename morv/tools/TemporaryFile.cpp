@@ -19,17 +19,56 @@ namespace {
     throw morv::Error("cannot write " + shownAs + ": " + std::strerror(error));
 }
 
+// Gives the file the owner, or failing that (EPERM, as a user who is not
+// root gets) the group; 0, or the error of another failure.
+int takeOwner(int fd, const TemporaryFile::Owner& owner) {
+    if (::fchown(fd, owner.user, owner.group) == 0) {
+        return 0;
+    }
+    if (errno != EPERM) {
+        return errno;
+    }
+    if (::fchown(fd, static_cast<uid_t>(-1), owner.group) == 0 || errno == EPERM) {
+        return 0;
+    }
+    return errno;
+}
+
+// "<target's name>.tmp-<unique>" beside the target, the target's name cut
+// short (not inside a UTF-8 character) where the whole would be longer than
+// the folder's limit on names, nameMax, which the part that makes it
+// unique always keeps to.
+std::filesystem::path candidateFor(const std::filesystem::path& target, const std::string& unique,
+                                   long nameMax) {
+    const std::string suffix = ".tmp-" + unique;
+    std::string name = target.filename().string();
+    if (nameMax > 0 && name.size() + suffix.size() > static_cast<size_t>(nameMax)) {
+        size_t keep = static_cast<size_t>(nameMax) > suffix.size()
+                          ? static_cast<size_t>(nameMax) - suffix.size()
+                          : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        name.resize(keep);
+    }
+    return target.parent_path() / (name + suffix);
+}
+
 } // namespace
 
 TemporaryFile::TemporaryFile(const std::filesystem::path& target, std::optional<mode_t> mode,
-                             const NameSource& names, const std::string& shownAs)
+                             const NameSource& names, const std::string& shownAs,
+                             std::optional<Owner> owner)
     : _target(target), _shownAs(shownAs) {
     // Private until it holds the whole output; the target's mode after.
     const mode_t createMode = mode ? S_IRUSR | S_IWUSR : 0666;
+    // -1 where names have no limit, or the folder none we could learn (the
+    // create then says why).
+    const std::filesystem::path folder = target.parent_path();
+    const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     int error = EEXIST;
     for (int attempt = 0; attempt < ATTEMPTS && error == EEXIST; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".tmp-" + names();
+        std::filesystem::path candidate = candidateFor(target, names(), nameMax);
         const SignalCleanup::Blocked blocked;
         const int fd = ::open(candidate.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
@@ -50,6 +89,11 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, std::optional<
     }
     if (error != 0) {
         fail(_shownAs, error);
+    }
+    // The owner first: a change of owner may clear bits of the mode.
+    if (const int reason = owner ? takeOwner(_fd, *owner) : 0; reason != 0) {
+        discard();
+        fail(_shownAs, reason);
     }
     if (mode && ::fchmod(_fd, *mode) != 0) {
         const int reason = errno;

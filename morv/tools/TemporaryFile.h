@@ -20,13 +20,24 @@ class TemporaryFile {
 public:
     // The part of each name tried that makes it unique.
     using NameSource = std::function<std::string()>;
+    // The user and group of a file.
+    struct Owner {
+        uid_t user;
+        gid_t group;
+    };
 
     // Created as "<target's name>.tmp-<name from names>" in the target's
-    // folder, with the permission bits `mode` when given, and otherwise
-    // those open(2) gives a new file (0666 less the umask). Raises "cannot
-    // write <shownAs>: <reason>".
+    // folder, the target's name cut short as far as the folder's limit on
+    // names (NAME_MAX) needs, so that a file of any name the folder takes
+    // can be written. With the permission bits `mode` when given, and
+    // otherwise those open(2) gives a new file (0666 less the umask); and
+    // with the `owner` given, as far as the process may set it: root sets
+    // both, a user only a group it belongs to (so root replacing a user's
+    // file gives it back to its user). Raises "cannot write <shownAs>:
+    // <reason>".
     TemporaryFile(const std::filesystem::path& target, std::optional<mode_t> mode,
-                  const NameSource& names, const std::string& shownAs);
+                  const NameSource& names, const std::string& shownAs,
+                  std::optional<Owner> owner = std::nullopt);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

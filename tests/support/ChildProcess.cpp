@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
@@ -32,7 +33,19 @@ public:
             _argv.push_back(a.data());
         }
         _argv.push_back(nullptr);
+        if (limits.out == ChildStdout::PIPE && pipe2(_pipe, O_CLOEXEC) != 0) {
+            _pipe[0] = _pipe[1] = -1;
+        }
     }
+    ~Launch() {
+        for (const int fd : _pipe) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
 
     [[noreturn]] void exec(bool traced) {
         if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
@@ -45,7 +58,7 @@ public:
         if (_limits.fileSize != 0) {
             const rlimit limit{_limits.fileSize, _limits.fileSize};
             setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN); // kept across exec
+            signal(SIGXFSZ, SIG_DFL); // the program's own to handle
         }
         const int err = open(_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err < 0 || dup2(err, 2) < 0) {
@@ -53,6 +66,10 @@ public:
         }
         if (_limits.out == ChildStdout::CLOSED) {
             close(1);
+        } else if (_limits.out == ChildStdout::PIPE) {
+            if (_pipe[1] < 0 || dup2(_pipe[1], 1) < 0) {
+                _exit(127);
+            }
         } else {
             const int out = open(_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || dup2(out, 1) < 0) {
@@ -61,6 +78,25 @@ public:
         }
         execv(_program.c_str(), _argv.data());
         _exit(127);
+    }
+
+    // The parent's side of a PIPE: what comes through it until the child,
+    // and whatever it started, have closed it.
+    void drain() {
+        if (_pipe[1] < 0) {
+            return;
+        }
+        close(_pipe[1]);
+        _pipe[1] = -1;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(_pipe[0], buffer, sizeof buffer);
+            if (n > 0) {
+                _piped.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
     }
 
     // What the ended child left: its status (from waitpid) and its streams.
@@ -76,6 +112,8 @@ public:
         if (_limits.out == ChildStdout::KEEP) {
             std::ifstream kept(_outFile, std::ios::binary);
             r.out.assign(std::istreambuf_iterator<char>(kept), {});
+        } else if (_limits.out == ChildStdout::PIPE) {
+            r.out = _piped;
         }
         return r;
     }
@@ -88,6 +126,8 @@ private:
     std::filesystem::path _outFile;
     std::string _outPath;
     ChildLimits _limits;
+    int _pipe[2] = {-1, -1};
+    std::string _piped;
 };
 
 // glibc's name for the kernel's struct ptrace_syscall_info.
@@ -116,6 +156,9 @@ ChildResult runChild(const std::string& program, std::vector<std::string> args,
     const pid_t pid = fork();
     if (pid == 0) {
         launch.exec(false);
+    }
+    if (pid > 0) {
+        launch.drain();
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {

@@ -30,13 +30,15 @@ enum class ChildStdout {
     KEEP,    // a file beside errFile, read into ChildResult::out
     FULL,    // /dev/full: every write fails with ENOSPC
     CLOSED,  // no descriptor 1: every write fails with EBADF
+    PIPE,    // a pipe, read to its end while the child runs, into ChildResult::out
 };
 
 struct ChildLimits {
     // Its address space, in bytes; 0 for none.
     rlim_t addressSpace = 0;
     // The size of a file it writes, in bytes; 0 for none. A write past it
-    // fails (EFBIG) instead of ending the process.
+    // raises SIGXFSZ, which ends the process unless the program ignores it
+    // (the write then fails with EFBIG).
     rlim_t fileSize = 0;
     ChildStdout out = ChildStdout::DISCARD;
 };

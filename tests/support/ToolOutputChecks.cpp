@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace test {
 
@@ -126,6 +130,100 @@ void ToolOutputChecks::leavesTheFileAsItWasWhenSignalledMidWrite() const {
     EXPECT_EQ(leftBeside("signalled.out"), std::vector<std::string>{})
         << "a temporary file is left behind";
     fs::remove(out);
+}
+
+void ToolOutputChecks::writesIntoWhatDescriptorLinksStandFor() const {
+    const std::string output = expected();
+    ChildResult r =
+        runChild(_program, _arguments("/dev/stdout"), _dir / "stderr", {0, 0, ChildStdout::PIPE});
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSame(r.out, output, "what the pipe from /dev/stdout received");
+
+    const fs::path log = _dir / "log.txt";
+    write(log, "earlier lines\n");
+    std::vector<std::string> args{"-c", "log=$1; shift; exec \"$@\" >> \"$log\"", "sh",
+                                  log.string(), _program};
+    for (std::string& a : _arguments("/dev/stdout")) {
+        args.push_back(std::move(a));
+    }
+    r = runChild("/bin/sh", args, _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectSame(fileText(log), "earlier lines\n" + output, "the log /dev/stdout appends to");
+    fs::remove(log);
+
+    // Left open for the tool, which inherits it, on a file deleted since.
+    const fs::path gone = _dir / "deleted.out";
+    const int fd = open(gone.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    fs::remove(gone);
+    r = runChild(_program, _arguments("/proc/self/fd/" + std::to_string(fd)), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string held(output.size() + 1, '\0');
+    const ssize_t n = pread(fd, held.data(), held.size(), 0);
+    close(fd);
+    held.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    expectSame(held, output, "the deleted file");
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("deleted.out"))
+            << "made beside the deleted file: " << entry.path();
+    }
+}
+
+void ToolOutputChecks::keepsTheOwnerOfAFileItReplaces() const {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may replace another user's file";
+    }
+    const std::string output = expected();
+    const fs::path out = _dir / "owned.out";
+    write(out, "the user's old output");
+    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "the owner";
+    EXPECT_EQ(st.st_gid, 65534u) << "the group";
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the mode";
+    expectSame(fileText(out), output, "the replaced file");
+    fs::remove(out);
+}
+
+void ToolOutputChecks::failsAsAnyWriteDoesPastAFileSizeLimit() const {
+    const std::string output = expected();
+    ASSERT_GT(output.size(), 256u) << "an output too short to be cut by the limit alone";
+    const fs::path out = _dir / "limited.out";
+    write(out, "the previous output");
+    const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr",
+                                   {0, static_cast<rlim_t>(output.size() - 1)});
+    EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.ends_with("cannot write " + out.string() + ": File too large\n")) << r.err;
+    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
+    EXPECT_EQ(leftBeside("limited.out"), std::vector<std::string>{})
+        << "a temporary file is left behind";
+    fs::remove(out);
+}
+
+void ToolOutputChecks::writesANameAsLongAsTheFolderTakes() const {
+    const std::string output = expected();
+    const std::set<std::string> before = fileNames(_dir);
+    const auto nameMax = static_cast<size_t>(pathconf(_dir.c_str(), _PC_NAME_MAX));
+    for (const size_t length : {nameMax, nameMax - 5}) {
+        const fs::path out = _dir / std::string(length, 'n');
+        for (const char* state : {"new", "replaced"}) {
+            if (fs::exists(out)) {
+                write(out, "old");
+            }
+            const ChildResult r = runChild(_program, _arguments(out.string()), _dir / "stderr");
+            EXPECT_EQ(r.status, 0) << length << " bytes, " << state << ": " << r.err;
+            expectSame(fileText(out), output, std::to_string(length) + " bytes, " + state);
+        }
+        std::set<std::string> expected = before;
+        expected.insert(out.filename().string());
+        EXPECT_EQ(fileNames(_dir), expected) << length << " bytes";
+        fs::remove(out);
+    }
 }
 
 } // namespace test

@@ -8,7 +8,18 @@
 // - a symlink planted at the temporary name an earlier writer used (OUT.tmp
 //   and the process ID) is never followed: its victim stays as it was;
 // - a SIGTERM while the tool writes leaves the file as it was, and no
-//   temporary file beside it.
+//   temporary file beside it;
+// - a link of /proc's descriptors gets the output into what it stands for:
+//   /dev/stdout a pipe or a log open for appending, /proc/self/fd/N a
+//   deleted file, with nothing made beside them;
+// - a file that root replaces keeps its owner, group and mode (skipped
+//   when not run by root);
+// - a write past a limit on the size of files (with SIGXFSZ at its default
+//   action) fails as any write does: status 1 and "File too large", the
+//   file as it was, no temporary file. The output must be longer than the
+//   message, which the same limit holds to;
+// - a name as long as the folder takes, and one 5 bytes shorter, is written
+//   new and replaced, and nothing is left beside it.
 // What the output should be is what the tool writes to a new plain file.
 
 #include <filesystem>
@@ -29,6 +40,10 @@ public:
     void writesThroughASymlink() const;
     void neverFollowsASymlinkAtTheOldTemporaryName() const;
     void leavesTheFileAsItWasWhenSignalledMidWrite() const;
+    void writesIntoWhatDescriptorLinksStandFor() const;
+    void keepsTheOwnerOfAFileItReplaces() const;
+    void failsAsAnyWriteDoesPastAFileSizeLimit() const;
+    void writesANameAsLongAsTheFolderTakes() const;
 
 private:
     std::string expected() const;

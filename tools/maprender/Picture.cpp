@@ -7,6 +7,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace maprender {
@@ -90,21 +92,33 @@ Picture Picture::scaled(int factor) const {
     return out;
 }
 
-void Picture::write(const std::filesystem::path& file) const {
+void Picture::write(const std::filesystem::path& file,
+                    std::span<const std::filesystem::path> inputs) const {
     // As every tool writes its output: a failed write leaves what was there before.
-    morv::tools::AtomicFile::write(file, [&](std::FILE* stream) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(_width);
-        image.height = static_cast<png_uint_32>(_height);
-        image.format = PNG_FORMAT_RGBA;
-        if (!png_image_write_to_stdio(&image, stream, 0, _rgba.data(), 0, nullptr)) {
-            const std::string message = image.message;
-            png_image_free(&image);
-            throw morv::Error(morv::tools::printable(file.string()) + ": cannot write the PNG (" +
-                              message + ")");
-        }
-    });
+    morv::tools::AtomicFile::write(
+        file,
+        [&](std::FILE* stream) {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            image.width = static_cast<png_uint_32>(_width);
+            image.height = static_cast<png_uint_32>(_height);
+            image.format = PNG_FORMAT_RGBA;
+            errno = 0;
+            if (!png_image_write_to_stdio(&image, stream, 0, _rgba.data(), 0, nullptr)) {
+                const int error = errno;
+                const std::string message = image.message;
+                png_image_free(&image);
+                // The stream's failure (a full disk, a size limit) is said as
+                // every tool says a failed write, with the system's reason.
+                if (std::ferror(stream)) {
+                    throw morv::Error("cannot write " + morv::tools::printable(file.string()) +
+                                      ": " + std::strerror(error != 0 ? error : EIO));
+                }
+                throw morv::Error(morv::tools::printable(file.string()) +
+                                  ": cannot write the PNG (" + message + ")");
+            }
+        },
+        inputs);
 }
 
 } // namespace maprender

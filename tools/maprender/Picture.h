@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace maprender {
@@ -26,7 +27,9 @@ public:
     // Every pixel repeated `factor` times on both axes; the result is at most
     // MAX_SIDE pixels per side and MAX_PIXELS in all.
     Picture scaled(int factor) const;
-    void write(const std::filesystem::path& file) const;
+    // As a PNG file; never over one of `inputs` (morv/tools/AtomicFile.h).
+    void write(const std::filesystem::path& file,
+               std::span<const std::filesystem::path> inputs = {}) const;
 
     static constexpr int64_t MAX_SIDE = 16384;
     // 256 MiB of RGBA: six times the shipped maps at the largest scale.

@@ -66,7 +66,7 @@ TileSheet TileSheet::parse(std::string_view json, const std::filesystem::path& t
     }
     romtool::PngImage image = romtool::PngImage::decode(
         png, imageFile, {static_cast<int>(tilesWidth), static_cast<int>(tilesHeight)});
-    return TileSheet(std::move(image), tileWidth, tileHeight, columns, tileCount);
+    return TileSheet(std::move(image), tileWidth, tileHeight, columns, tileCount, {tsj, imageFile});
 }
 
 romtool::PngImage::Rgba TileSheet::pixel(int tile, int x, int y) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace maprender {
 
@@ -25,21 +26,25 @@ public:
     int tileWidth() const { return _tileWidth; }
     int tileHeight() const { return _tileHeight; }
     int tileCount() const { return _tileCount; }
+    // The files it was read from: the .tsj, then its picture.
+    const std::vector<std::filesystem::path>& files() const { return _files; }
     // Pixel (x, y) of tile `tile`; both inside the tile.
     romtool::PngImage::Rgba pixel(int tile, int x, int y) const;
 
     static constexpr int64_t MAX_FILE_BYTES = int64_t{16} << 20;
 
 private:
-    TileSheet(romtool::PngImage image, int tileWidth, int tileHeight, int columns, int tileCount)
+    TileSheet(romtool::PngImage image, int tileWidth, int tileHeight, int columns, int tileCount,
+              std::vector<std::filesystem::path> files)
         : _image(std::move(image)), _tileWidth(tileWidth), _tileHeight(tileHeight),
-          _columns(columns), _tileCount(tileCount) {}
+          _columns(columns), _tileCount(tileCount), _files(std::move(files)) {}
 
     romtool::PngImage _image;
     int _tileWidth;
     int _tileHeight;
     int _columns;
     int _tileCount;
+    std::vector<std::filesystem::path> _files;
 };
 
 } // namespace maprender

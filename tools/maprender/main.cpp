@@ -9,9 +9,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     maprender::RenderOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // An empty name names no file.
+        if (arg.empty()) {
+            return usage();
+        }
         if (arg == "--collision") {
             options.collision = true;
         } else if (arg == "--no-objects") {
@@ -53,12 +59,16 @@ int main(int argc, char** argv) {
     if (mapFile.empty() || outFile.empty()) {
         return usage();
     }
+    const std::string shownMap = morv::tools::printable(mapFile);
     try {
         const maprender::TiledMap map = maprender::TiledMap::read(mapFile);
         const maprender::TileSheet sheet = maprender::MapRender::tileSheetOf(map, mapFile);
-        maprender::MapRender::render(map, sheet, options).write(outFile);
+        // None of the files it read may be the one it writes.
+        std::vector<std::filesystem::path> inputs{map.file};
+        inputs.insert(inputs.end(), sheet.files().begin(), sheet.files().end());
+        maprender::MapRender::render(map, sheet, options).write(outFile, inputs);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "maprender: out of memory\n");
+        std::fprintf(stderr, "maprender: %s: out of memory\n", shownMap.c_str());
         return 1;
     } catch (const morv::Error& e) {
         // Its texts show what comes from outside escaped already.

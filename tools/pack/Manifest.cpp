@@ -119,6 +119,16 @@ std::string ManifestEntry::label() const {
     return std::string(kindName(kind)) + " " + morv::tools::printableQuoted(name);
 }
 
+std::vector<std::filesystem::path> Manifest::files() const {
+    std::vector<std::filesystem::path> files{file};
+    for (const ManifestEntry& chunk : chunks) {
+        if (!chunk.file.empty()) {
+            files.push_back(chunk.file);
+        }
+    }
+    return files;
+}
+
 Manifest Manifest::read(const std::filesystem::path& file) {
     const std::vector<uint8_t> bytes =
         morv::tools::BoundedFile::read(file, MAX_FILE_BYTES, "a manifest");

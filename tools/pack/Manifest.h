@@ -68,6 +68,9 @@ public:
     std::filesystem::path file;
     std::vector<ManifestEntry> chunks;
 
+    // The files an image is packed from: the manifest, then every chunk's source.
+    std::vector<std::filesystem::path> files() const;
+
     // Far deeper than a manifest nests (a font's list of characters in its
     // chunk in the list of chunks), as for every JSON file read from outside.
     static constexpr size_t MAX_NESTING = 64;

@@ -1,14 +1,17 @@
 #include "tools/romtool/PackCommand.h"
 
+#include "morv/Error.h"
 #include "morv/rom/PaletteChunk.h"
 #include "morv/rom/RomWriter.h"
 #include "morv/tools/AtomicFile.h"
+#include "morv/tools/Printable.h"
 #include "morv/tools/Zlib.h"
 #include "tools/pack/Packer.h"
 #include "tools/romtool/ImageFile.h"
 #include "tools/romtool/Romtool.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace romtool {
@@ -16,6 +19,22 @@ namespace romtool {
 namespace {
 
 constexpr const char* USAGE = "usage: romtool pack [--raw] MANIFEST OUT";
+
+void pack(const std::string& manifestFile, const std::string& out, bool raw) {
+    const Manifest manifest = Manifest::read(manifestFile);
+    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(manifest);
+    morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
+    for (size_t i = 1; i < chunks.size(); ++i) {
+        writer.add(chunks[i]);
+    }
+    const morv::tools::Bytes image = writer.toBytes(false);
+    // Whatever else the reader refuses (its limits on counts and on what an
+    // image decodes to) is refused here with its message after the
+    // manifest's path, not written.
+    readRom(manifestFile, image, false);
+    morv::tools::AtomicFile::write(out, raw ? image : morv::tools::Zlib::deflate(image),
+                                   manifest.files());
+}
 
 } // namespace
 
@@ -31,20 +50,17 @@ int runPack(std::span<const std::string> args, std::ostream&, std::ostream& err)
             files.push_back(arg);
         }
     }
-    if (files.size() != 2) {
+    // An empty OUT names no file.
+    if (files.size() != 2 || files[1].empty()) {
         return fail(err, USAGE, EXIT_USAGE);
     }
-    const std::vector<morv::rom::RomChunk> chunks = Packer::pack(Manifest::read(files[0]));
-    morv::rom::RomWriter writer(morv::rom::PaletteChunk(chunks.front().name, chunks.front().data));
-    for (size_t i = 1; i < chunks.size(); ++i) {
-        writer.add(chunks[i]);
+    const std::string shown = morv::tools::printable(files[0]);
+    try {
+        pack(files[0], files[1], raw);
+    } catch (const std::bad_alloc&) {
+        // Past the packer, which names the chunk it was building.
+        throw morv::Error(shown + ": out of memory");
     }
-    const morv::tools::Bytes image = writer.toBytes(false);
-    // Whatever else the reader refuses (its limits on counts and on what an
-    // image decodes to) is refused here with its message after the
-    // manifest's path, not written.
-    readRom(files[0], image, false);
-    morv::tools::AtomicFile::write(files[1], raw ? image : morv::tools::Zlib::deflate(image));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // synth: renders a sound recipe to a mono PCM WAV file.
 //
-//     synth RECIPE.json [OUT.wav]        (OUT defaults to RECIPE with ".wav")
+//     synth RECIPE.json [OUT.wav]        (OUT defaults to RECIPE with ".wav",
+//                                         for a RECIPE that is a regular file)
 //
 // Run by hand when a recipe changes; the WAVs it writes are committed as asset
 // sources. Rendering is deterministic: the same recipe gives the same bytes.
@@ -58,9 +59,18 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
+
+// Whether the path leads to a file that is there and not a regular one (a
+// pipe, a device); one that is not there is the read's to report.
+bool isThereAndNotRegular(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
 
 std::string defaultOutput(const std::string& recipe) {
     const std::string ext = ".json";
@@ -78,11 +88,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string recipePath = argv[1];
+    const std::string shown = morv::tools::printable(recipePath);
+    // An empty OUT names no file.
+    if (argc == 3 && argv[2][0] == '\0') {
+        std::cerr << "usage: synth RECIPE.json [OUT.wav]\n";
+        return 2;
+    }
+    // A recipe that is not a regular file (a pipe, /dev/stdin) has no name
+    // to put the sound beside.
+    if (argc == 2 && isThereAndNotRegular(recipePath)) {
+        std::cerr << "synth: " << shown << " is not a regular file: OUT.wav must be given\n"
+                  << "usage: synth RECIPE.json [OUT.wav]\n";
+        return 2;
+    }
     const std::string outPath = argc == 3 ? argv[2] : defaultOutput(recipePath);
     morv::tools::Bytes text;
     try {
         text =
             morv::tools::BoundedFile::read(recipePath, tools::synth::MAX_RECIPE_BYTES, "a recipe");
+    } catch (const std::bad_alloc&) {
+        std::cerr << "synth: " << shown << ": out of memory\n";
+        return 1;
     } catch (const std::exception& e) {
         // Its errors name the recipe.
         std::cerr << "synth: " << e.what() << "\n";
@@ -93,14 +119,17 @@ int main(int argc, char** argv) {
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         // Through a temporary file beside it: a failed write leaves the
         // previous sound as it was.
-        morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe));
+        const std::filesystem::path input = recipePath;
+        morv::tools::AtomicFile::write(outPath, tools::synth::renderWav(recipe), {&input, 1});
+    } catch (const std::bad_alloc&) {
+        std::cerr << "synth: " << shown << ": out of memory\n";
+        return 1;
     } catch (const morv::Error& e) {
         // Its texts show what comes from outside escaped already.
-        std::cerr << "synth: " << morv::tools::printable(recipePath) << ": " << e.what() << "\n";
+        std::cerr << "synth: " << shown << ": " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "synth: " << morv::tools::printable(recipePath) << ": "
-                  << morv::tools::printable(e.what()) << "\n";
+        std::cerr << "synth: " << shown << ": " << morv::tools::printable(e.what()) << "\n";
         return 1;
     }
     return 0;

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -99,6 +102,95 @@ TEST_F(TemporaryFileTest, TakesTheModeItIsGivenOrANewFilesMode) {
         EXPECT_EQ(st.st_mode & 0777, c.expected);
     }
     umask(umaskWas);
+}
+
+// Root gives the file the owner asked for. A user keeps a group it belongs
+// to and, refused the rest, still gets the file: shown by a child that gives
+// up root for the user nobody in the groups nogroup and 100.
+TEST_F(TemporaryFileTest, TakesTheOwnerAsFarAsTheProcessMay) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    constexpr uid_t NOBODY = 65534;
+    constexpr gid_t NOGROUP = 65534;
+    const auto ownerOf = [](const fs::path& file) {
+        struct stat st {};
+        stat(file.c_str(), &st);
+        return std::pair{st.st_uid, st.st_gid};
+    };
+    {
+        TemporaryFile file(target(), 0640, TemporaryFile::randomName, "out.rom",
+                           TemporaryFile::Owner{NOBODY, NOGROUP});
+        EXPECT_EQ(ownerOf(file.path()), std::pair(NOBODY, NOGROUP));
+    }
+
+    fs::permissions(scratch.dir(), fs::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        const gid_t groups[] = {100};
+        if (setgroups(1, groups) != 0 || setgid(NOGROUP) != 0 || setuid(NOBODY) != 0) {
+            _exit(2);
+        }
+        try {
+            for (const auto& [name, owner] : {std::pair{"group.rom", TemporaryFile::Owner{0, 100}},
+                                              std::pair{"root.rom", TemporaryFile::Owner{0, 0}}}) {
+                TemporaryFile file(scratch.path(name), 0644, TemporaryFile::randomName, name,
+                                   owner);
+                close(file.takeDescriptor());
+                file.commit();
+            }
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ownerOf(scratch.path("group.rom")), std::pair(NOBODY, gid_t{100}));
+    EXPECT_EQ(ownerOf(scratch.path("root.rom")), std::pair(NOBODY, NOGROUP));
+}
+
+// A name the folder takes is written, new or replaced, however long: the
+// temporary name keeps to the folder's limit, its unique part whole and the
+// target's cut short, never inside a UTF-8 character.
+TEST_F(TemporaryFileTest, ATargetAsLongAsTheFolderTakesIsWritten) {
+    const auto nameMax = static_cast<size_t>(pathconf(scratch.dir().c_str(), _PC_NAME_MAX));
+    std::string accents = "x";
+    while (accents.size() + 2 <= nameMax) {
+        accents += "\u00e9";
+    }
+    const struct {
+        std::string name;
+        size_t kept; // of its bytes in the temporary name
+    } cases[] = {
+        {std::string(nameMax - 17, 'a'), nameMax - 17},
+        {std::string(nameMax - 5, 'b'), nameMax - 17},
+        {std::string(nameMax, 'c'), nameMax - 17},
+        // Cut after a whole "é": the cut falls on its second byte.
+        {accents, (nameMax - 17) % 2 == 1 ? nameMax - 17 : nameMax - 18},
+    };
+    for (const auto& c : cases) {
+        for (const bool exists : {false, true}) {
+            if (exists) {
+                scratch.writeText(c.name, "old");
+            }
+            {
+                TemporaryFile file(scratch.path(c.name), std::nullopt, names({"unique123456"}),
+                                   "out");
+                EXPECT_EQ(file.path().filename().string(),
+                          c.name.substr(0, c.kept) + ".tmp-unique123456");
+                const int fd = file.takeDescriptor();
+                ASSERT_EQ(write(fd, "new", 3), 3);
+                close(fd);
+                file.commit();
+            }
+            EXPECT_EQ(test::fileText(scratch.path(c.name)), "new") << c.name.size();
+            EXPECT_EQ(test::fileNames(scratch.dir()),
+                      (std::set<std::string>{c.name, "out.rom", "victim.txt"}));
+            fs::remove(scratch.path(c.name));
+        }
+    }
 }
 
 TEST(TemporaryFileNames, AreTwelveLettersOrDigitsAndDifferEachTime) {

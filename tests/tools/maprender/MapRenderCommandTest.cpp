@@ -63,15 +63,15 @@ std::string pngStart(uint32_t width, uint32_t height) {
 
 class MapRenderCommand : public ::testing::Test {
 protected:
-    // A one-cell map on the tile set "sheet.tsj" of columns x columns tiles
-    // of 8 x 8 pixels in the picture.
+    // A one-cell map, of its first tile, on the tile set "sheet.tsj" of
+    // columns x columns tiles of 8 x 8 pixels in the picture.
     void mapOnPicture(const std::string& png, int side, int columns = 1) {
         write(dir / "map.tmj",
               R"({"orientation": "orthogonal", "infinite": false, "width": 1, "height": 1,
                   "tilewidth": 8, "tileheight": 8,
                   "tilesets": [{"firstgid": 1, "source": "sheet.tsj"}],
                   "layers": [{"type": "tilelayer", "name": "ground", "width": 1, "height": 1,
-                              "data": [1]}]})");
+                              "data": "AQAAAA=="}]})");
         write(dir / "sheet.tsj", R"({"image": "sheet.png", "tilewidth": 8, "tileheight": 8,
                                      "columns": )" +
                                      std::to_string(columns) + R"(, "tilecount": )" +
@@ -86,10 +86,17 @@ protected:
     const fs::path dir = scratch.dir();
 };
 
+// An empty name names no file: it is not passed over for the next.
 TEST_F(MapRenderCommand, ACommandLineItCannotUseIsAUsageError) {
-    const Result r = run({"only-one-file.tmj"}, dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("usage: maprender", 0), 0u) << r.err;
+    const std::string map = SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj";
+    const std::string out = (dir / "out.png").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"only-one-file.tmj"}, {map, ""}, {map, "", out}, {"", map, out}}) {
+        const Result r = run(args, dir);
+        EXPECT_EQ(r.status, 2) << args.size();
+        EXPECT_EQ(r.err.rfind("usage: maprender", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(test::fileNames(dir), std::set<std::string>{"stderr"});
 }
 
 TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
@@ -99,7 +106,7 @@ TEST_F(MapRenderCommand, AMapItCannotReadEndsWith1AndTheReason) {
     EXPECT_NE(r.err.find("missing.tmj"), std::string::npos) << r.err;
 }
 
-TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
+TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndNamesTheMap) {
     if (!test::ADDRESS_SPACE_CAPS) {
         GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
     }
@@ -111,7 +118,7 @@ TEST_F(MapRenderCommand, RunningOutOfMemoryEndsWith1AndSaysSo) {
     const Result r =
         run({(dir / "map.tmj").string(), (dir / "out.png").string()}, dir, rlim_t{128} << 20);
     EXPECT_EQ(r.status, 1) << "not std::terminate";
-    EXPECT_EQ(r.err, "maprender: out of memory\n");
+    EXPECT_EQ(r.err, "maprender: " + (dir / "map.tmj").string() + ": out of memory\n");
 }
 
 TEST_F(MapRenderCommand, APictureThatClaimsPixelsItDoesNotHoldIsRefusedWithoutTheirMemory) {
@@ -166,16 +173,15 @@ TEST_F(MapRenderCommand, AtScale1ThePictureIsWrittenWithoutACopy) {
 
 // The picture goes through a temporary file beside it: a write that fails
 // (here past a file-size limit) leaves the previous picture as it was, and no
-// temporary file behind.
+// temporary file behind, and says why.
 TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     const std::string previous(100, 'p');
     write(dir / "out.png", previous);
     const Result r =
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir, 0, 4096);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(
-        r.err.starts_with("maprender: " + (dir / "out.png").string() + ": cannot write the PNG ("))
-        << r.err;
+    EXPECT_EQ(r.err,
+              "maprender: cannot write " + (dir / "out.png").string() + ": File too large\n");
     EXPECT_EQ(test::fileText(dir / "out.png"), previous);
     EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"out.png", "stderr"}));
 
@@ -183,6 +189,34 @@ TEST_F(MapRenderCommand, AFailedWriteLeavesThePreviousPictureIntact) {
     EXPECT_EQ(
         run({SKARNEL_CARTRIDGE_DIR "/maps/intro.tmj", (dir / "out.png").string()}, dir).status, 0);
     EXPECT_EQ(test::fileText(dir / "out.png").substr(1, 3), "PNG");
+}
+
+// None of the files the picture is drawn from is written over: the map, its
+// tile set or the tile set's picture, named as they are or through a link.
+TEST_F(MapRenderCommand, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
+    scratch.writeFilledPng("white.png", 8, 8, test::pack::PackFixture::WHITE);
+    mapOnPicture(test::fileText(dir / "white.png"), 8);
+    fs::create_symlink("sheet.png", dir / "link.png");
+    const std::string map = (dir / "map.tmj").string();
+    const struct {
+        fs::path out;
+        fs::path input;
+    } cases[] = {
+        {dir / "map.tmj", dir / "map.tmj"},
+        {dir / "sheet.tsj", dir / "sheet.tsj"},
+        {dir / "sheet.png", dir / "sheet.png"},
+        {dir / "link.png", dir / "sheet.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = test::fileText(c.input);
+        const Result r = run({map, c.out.string()}, dir);
+        EXPECT_EQ(r.status, 1) << c.out;
+        EXPECT_EQ(r.err, "maprender: cannot write " + c.out.string() +
+                             ": it is the same file as the input " + c.input.string() + "\n");
+        EXPECT_TRUE(test::fileText(c.input) == before) << c.input << " was written over";
+    }
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"link.png", "map.tmj", "sheet.png",
+                                                           "sheet.tsj", "stderr", "white.png"}));
 }
 
 class MapRenderOutput : public MapRenderCommand {
@@ -209,6 +243,22 @@ TEST_F(MapRenderOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
 
 TEST_F(MapRenderOutput, ASigtermMidWriteLeavesThePreviousPictureAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
+}
+
+TEST_F(MapRenderOutput, DescriptorLinksGetThePictureInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
+TEST_F(MapRenderOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
+TEST_F(MapRenderOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
+}
+
+TEST_F(MapRenderOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
 }
 
 // A map whose tile set begins at gid 3 would be drawn with other tiles than

@@ -4,6 +4,7 @@
 #include "morv/rom/RomFlash.h"
 #include "morv/rom/RomLimits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackFixture.h"
 #include "tests/support/ToolOutputChecks.h"
 #include "tools/pack/FileBytes.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -253,12 +255,89 @@ TEST_F(PackCommandTest, AChunkThereIsNoMemoryForIsAnErrorNamingIt) {
     EXPECT_FALSE(std::filesystem::exists(out()));
 }
 
+// OUT may be none of the files the image is made from, the manifest or a
+// source, through a link or not; nor, for embed, the image: each is refused
+// with both named, before anything is written, and stays as it was.
+TEST_F(PackCommandTest, AnOutThatIsAnInputIsRefusedAndTheInputStays) {
+    const std::string m = manifest();
+    ASSERT_EQ(romtool({"pack", m, out()}).status, 0);
+    const std::string splash = fixture.path("splash.png").string();
+    const std::string palette = fixture.path("palette.gpl").string();
+    const std::string link = fixture.path("palette-link").string();
+    std::filesystem::create_symlink("palette.gpl", link);
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string input;
+    } cases[] = {
+        {{"pack", m, m}, m, m},
+        {{"pack", m, splash}, splash, splash},
+        {{"pack", "--raw", m, link}, link, palette},
+        {{"embed", out(), out()}, out(), out()},
+    };
+    for (const auto& c : cases) {
+        const std::string before = test::fileText(c.input);
+        const Outcome r = romtool(c.args);
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << c.out;
+        EXPECT_EQ(r.err, "romtool: cannot write " + c.out + ": it is the same file as the input " +
+                             c.input + "\n");
+        EXPECT_TRUE(test::fileText(c.input) == before) << c.input << " was written over";
+    }
+    EXPECT_EQ(test::fileNames(fixture.dir()),
+              (std::set<std::string>{"cartridge.json", "out.rom", "palette-link", "palette.gpl",
+                                     "splash.png"}));
+}
+
+// An allocation that fails past the packer's chunks names the file the
+// command was working on, the manifest or the image: here an image of 24 MiB
+// of data, made again in memory while it is checked and wrapped, and, in a
+// file of 24 KB, inflated to be checked before it is embedded.
+TEST_F(PackCommandTest, RunningOutOfMemoryNamesTheFileOfTheCommand) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    fixture.writeSparse("zeros.bin", {}, uintmax_t{24} << 20);
+    const std::string m = manifest(R"(, {"kind": "data", "name": "zeros", "file": "zeros.bin"})");
+    const std::string image = fixture.path("zeros.rom").string();
+    ASSERT_EQ(romtool({"pack", m, image}).status, 0);
+    const struct {
+        std::vector<std::string> args;
+        rlim_t addressSpace;
+        std::string file;
+    } cases[] = {
+        {{"pack", m, out()}, rlim_t{64} << 20, m},
+        {{"embed", image, fixture.path("zeros.cpp").string()}, rlim_t{32} << 20, image},
+    };
+    for (const auto& c : cases) {
+        const test::ChildResult r =
+            test::runChild(ROMTOOL_PATH, c.args, fixture.path("stderr"), {c.addressSpace});
+        EXPECT_EQ(r.status, romtool::EXIT_FAILED) << "not std::terminate";
+        EXPECT_EQ(r.err, "romtool: " + c.file + ": out of memory\n");
+        EXPECT_EQ(test::runChild(ROMTOOL_PATH, c.args, fixture.path("stderr")).status, 0)
+            << "without the cap";
+    }
+}
+
 class PackOutput : public PackCommandTest {
 protected:
+    // A kilobyte that zlib cannot shrink makes an image longer than a
+    // message.
+    PackOutput() {
+        std::vector<uint8_t> noise(1024);
+        uint32_t state = 1;
+        for (uint8_t& byte : noise) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(state >> 24);
+        }
+        fixture.writeBytes("noise.bin", noise);
+    }
+
     const test::ToolOutputChecks checks{
         ROMTOOL_PATH,
         [this](const std::string& out) {
-            return std::vector<std::string>{"pack", manifest(), out};
+            return std::vector<std::string>{
+                "pack", manifest(R"(, {"kind": "data", "name": "noise", "file": "noise.bin"})"),
+                out};
         },
         fixture.dir()};
 };
@@ -279,9 +358,29 @@ TEST_F(PackOutput, ASigtermMidWriteLeavesThePreviousImageAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
 }
 
+TEST_F(PackOutput, DescriptorLinksGetTheImageInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
+TEST_F(PackOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
+TEST_F(PackOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
+}
+
+TEST_F(PackOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
+}
+
 TEST_F(PackCommandTest, CommandLineErrors) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"pack"}, {"pack", "only.json"}, {"pack", "a", "b", "c"}, {"pack", "-x", "a", "b"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"pack"},
+                                               {"pack", "only.json"},
+                                               {"pack", "a", "b", "c"},
+                                               {"pack", "-x", "a", "b"},
+                                               {"pack", "a.json", ""}}) {
         const Outcome r = romtool(args);
         EXPECT_EQ(r.status, romtool::EXIT_USAGE);
         EXPECT_EQ(r.err, "romtool: usage: romtool pack [--raw] MANIFEST OUT\n");
@@ -308,6 +407,7 @@ TEST_F(PackCommandTest, EmbedWritesTheSourceOfAReadableImage) {
     EXPECT_EQ(raw.err.substr(0, 9), "romtool: ");
     EXPECT_FALSE(std::filesystem::exists(source)) << "an image the reader refuses is not embedded";
     EXPECT_EQ(romtool({"embed", out()}).status, romtool::EXIT_USAGE);
+    EXPECT_EQ(romtool({"embed", out(), ""}).status, romtool::EXIT_USAGE);
 }
 
 } // namespace

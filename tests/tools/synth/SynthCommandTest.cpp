@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -91,6 +93,72 @@ TEST_F(SynthCommand, ARecipeIsReadWithinItsLimit) {
     EXPECT_FALSE(fs::exists(dir / "out.wav"));
 }
 
+// A recipe is never written over by its sound, named as it is or through a link.
+TEST_F(SynthCommand, AnOutThatIsTheRecipeIsRefusedAndTheRecipeStays) {
+    const fs::path recipe = dir / "beep.json";
+    write(recipe, RECIPE);
+    fs::create_symlink("beep.json", dir / "link.json");
+    for (const fs::path& out : {recipe, dir / "link.json"}) {
+        const test::ChildResult r = synth({recipe.string(), out.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "synth: " + recipe.string() + ": cannot write " + out.string() +
+                             ": it is the same file as the input " + recipe.string() + "\n");
+        EXPECT_EQ(test::fileText(recipe), RECIPE);
+    }
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"beep.json", "link.json", "stderr"}));
+}
+
+// An empty OUT names no file, and a recipe that is not a regular file (a
+// pipe, /dev/stdin) none to put the sound beside: each is a usage error,
+// and nothing is written.
+TEST_F(SynthCommand, AnOutItCannotNameIsAUsageError) {
+    write(dir / "beep.json", RECIPE);
+    ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{(dir / "beep.json").string(), ""}, "usage: synth RECIPE.json [OUT.wav]\n"},
+        {{(dir / "pipe.json").string()},
+         "synth: " + (dir / "pipe.json").string() +
+             " is not a regular file: OUT.wav must be given\nusage: synth RECIPE.json "
+             "[OUT.wav]\n"},
+        {{"/dev/stdin"},
+         "synth: /dev/stdin is not a regular file: OUT.wav must be given\n"
+         "usage: synth RECIPE.json [OUT.wav]\n"},
+    };
+    for (const auto& c : cases) {
+        // Standard input from /dev/null, whatever the test's own is.
+        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" </dev/null", SYNTH_PATH};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::ChildResult r = test::runChild("/bin/sh", args, dir / "stderr");
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists("/dev/stdin.wav"));
+    EXPECT_EQ(test::fileNames(dir), (std::set<std::string>{"beep.json", "pipe.json", "stderr"}));
+}
+
+// Past the memory the process may have, the message names the recipe. A
+// sound of 10 s at 96 kHz takes 10 MB to render; one of 0.1 s at 8 kHz
+// renders within the same cap.
+TEST_F(SynthCommand, RunningOutOfMemoryEndsWith1AndNamesTheRecipe) {
+    if (!test::ADDRESS_SPACE_CAPS) {
+        GTEST_SKIP() << "AddressSanitizer cannot run in a capped address space";
+    }
+    write(dir / "long.json", R"({"rate": 96000, "bits": 16, "duration": 10,
+                                 "layers": [{"wave": "square", "freq": 440}]})");
+    write(dir / "short.json", R"({"rate": 8000, "bits": 8, "duration": 0.1,
+                                  "layers": [{"wave": "square", "freq": 440}]})");
+    const test::ChildLimits capped{rlim_t{10} << 20};
+    test::ChildResult r = synth({(dir / "short.json").string()}, capped);
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = synth({(dir / "long.json").string()}, capped);
+    EXPECT_EQ(r.status, 1) << "not std::terminate";
+    EXPECT_EQ(r.err, "synth: " + (dir / "long.json").string() + ": out of memory\n");
+    EXPECT_FALSE(fs::exists(dir / "long.wav"));
+}
+
 class SynthOutput : public SynthCommand {
 protected:
     SynthOutput() { write(dir / "beep.json", RECIPE); }
@@ -117,6 +185,22 @@ TEST_F(SynthOutput, ASymlinkPlantedAtTheOldTemporaryNameIsNeverFollowed) {
 
 TEST_F(SynthOutput, ASigtermMidWriteLeavesThePreviousSoundAndNoTemporaryFile) {
     checks.leavesTheFileAsItWasWhenSignalledMidWrite();
+}
+
+TEST_F(SynthOutput, DescriptorLinksGetTheSoundInWhatTheyStandFor) {
+    checks.writesIntoWhatDescriptorLinksStandFor();
+}
+
+TEST_F(SynthOutput, AnOldFileReplacedByRootKeepsItsOwner) {
+    checks.keepsTheOwnerOfAFileItReplaces();
+}
+
+TEST_F(SynthOutput, AFileSizeLimitIsAFailedWrite) {
+    checks.failsAsAnyWriteDoesPastAFileSizeLimit();
+}
+
+TEST_F(SynthOutput, ANameAsLongAsTheFolderTakesIsWritten) {
+    checks.writesANameAsLongAsTheFolderTakes();
 }
 
 // The recipe's path and what an error quotes of the recipe reach the
