@@ -1,9 +1,9 @@
 // Checks a screenshot of the program's window against the console's own
 // picture: the program runs headless (the same application, console and
 // cartridge on the headless backend), its splash is drawn at the phase of the
-// waving bars seen in the screenshot, and the two pictures must agree pixel
-// for pixel, the console's 256 x 240 pixels as blocks of 3 x 3 at the
-// window's origin.
+// waving bars seen in the screenshot, or at its first frame's, and one of
+// the two pictures must agree with the screenshot pixel for pixel, the
+// console's 256 x 240 pixels as blocks of 3 x 3 at the window's origin.
 //
 //   splash_shot_check SCREENSHOT.png WINDOW_X WINDOW_Y REFERENCE.png
 //
@@ -104,7 +104,7 @@ std::vector<int> barShifts(const Image& pixels, const morv::Palette& palette) {
 }
 
 // The splash waves row y by floor(16 sin(pi y / 64 + phase)): the middle of
-// the first run of phases that give every row its shift.
+// the first run of phases that give every row with bars its shift.
 std::optional<double> phaseOf(const std::vector<int>& shifts) {
     constexpr int STEPS = 100000;
     std::optional<int> first;
@@ -114,9 +114,10 @@ std::optional<double> phaseOf(const std::vector<int>& shifts) {
         bool all = true;
         for (int y = 0; y < HEIGHT && all; ++y) {
             const double h = HEIGHT;
+            const int shift = shifts[static_cast<std::size_t>(y)];
             const int s = static_cast<int>(
                 std::floor(16 * std::sin((h * 0.015625) * (y / h) * std::numbers::pi + phase)));
-            all = ((s % PERIOD) + PERIOD) % PERIOD == shifts[static_cast<std::size_t>(y)];
+            all = shift < 0 || ((s % PERIOD) + PERIOD) % PERIOD == shift;
         }
         if (all && !first) {
             first = i;
@@ -143,12 +144,18 @@ morv::MORV& consoleOf(kit::Stage& stage) {
     return *document->console();
 }
 
-// Runs the program headless and returns its window's picture with the
-// splash at the phase of the screenshot's bars.
-std::optional<Image> reference(const Image& pixels) {
+// The splash's first frame plays no time, so its phase is exactly 0. There
+// row 128's sine is -2.4e-16 rather than 0, and the tile map draws the first
+// pixel of each bar up to x = 64 in the colour of the bar before: no one
+// shift of the bars, and a phase read from the other rows need not be 0.
+constexpr double FIRST_PHASE = 0;
+
+// Runs the program headless and returns its window's pictures of the splash
+// at the phase of the screenshot's bars and at its first frame's.
+std::vector<Image> references(const Image& pixels) {
     kit::headless::HeadlessBackend backend;
     kit::System::setArguments({"skarnel"});
-    std::optional<Image> picture;
+    std::vector<Image> pictures;
     backend.setScript([&] {
         kit::Stage& stage = kit::Application::current()->window()->stage();
         backend.runFrames(2);
@@ -160,30 +167,61 @@ std::optional<Image> reference(const Image& pixels) {
         }
         const std::vector<int> shifts = barShifts(pixels, console.rom->palette);
         std::set<int> distinct;
+        std::vector<int> without;
         for (int y = 0; y < HEIGHT; ++y) {
-            if (shifts[static_cast<std::size_t>(y)] < 0) {
-                fail("row " + std::to_string(y) + " shows no colour bars");
-                return;
+            const int shift = shifts[static_cast<std::size_t>(y)];
+            if (shift < 0) {
+                without.push_back(y);
+            } else {
+                distinct.insert(shift);
             }
-            distinct.insert(shifts[static_cast<std::size_t>(y)]);
         }
-        const std::optional<double> phase = phaseOf(shifts);
-        if (!phase) {
-            fail("the bars do not wave as the splash waves them");
+        if (distinct.empty()) {
+            fail("no row shows the colour bars");
             return;
         }
-        std::printf("splash check: bars found on every row, %zu shifts, phase %.4f\n",
-                    distinct.size(), *phase);
-        splash->phase = *phase;
-        console.render();
-        backend.present(stage);
-        picture = kit::headless::compose(backend.lastFrame());
+        const std::optional<double> phase = phaseOf(shifts);
+        if (!without.empty()) {
+            std::printf("splash check: %zu rows show no one shift of the bars, the first row %d\n",
+                        without.size(), without.front());
+        }
+        std::vector<double> phases{FIRST_PHASE};
+        if (phase) {
+            std::printf("splash check: bars found on %d rows, %zu shifts, phase %.4f\n",
+                        HEIGHT - static_cast<int>(without.size()), distinct.size(), *phase);
+            phases.insert(phases.begin(), *phase);
+        } else {
+            std::printf("splash check: the bars do not wave as the splash waves them\n");
+        }
+        for (const double p : phases) {
+            splash->phase = p;
+            console.render();
+            backend.present(stage);
+            pictures.push_back(kit::headless::compose(backend.lastFrame()));
+        }
     });
     backend.runMain(ProcessEntry::run);
     if (!backend.messageBoxes().empty()) {
         fail("the headless program failed: " + backend.messageBoxes().front().message);
     }
-    return picture;
+    return pictures;
+}
+
+// The pixels of the window area that differ from the picture, the first few
+// of them on standard error when `tell`.
+int differing(const Image& shot, int left, int top, const Image& expected, bool tell) {
+    int wrong = 0;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const std::uint32_t want = expected.at(x, y) | 0xFF000000u;
+            const std::uint32_t seen = shot.at(left + x, top + y) | 0xFF000000u;
+            if (want != seen && wrong++ < 5 && tell) {
+                std::fprintf(stderr, "splash check: pixel %d,%d is %08X, expected %08X\n", x, y,
+                             seen, want);
+            }
+        }
+    }
+    return wrong;
 }
 
 } // namespace
@@ -206,28 +244,32 @@ int main(int argc, char** argv) {
     if (!pixels) {
         return 1;
     }
-    const std::optional<Image> expected = reference(*pixels);
-    if (!expected) {
+    const std::vector<Image> expected = references(*pixels);
+    if (expected.empty()) {
         return 1;
     }
-    kit::headless::writePng(*expected, argv[4]);
-    if (expected->width != WIDTH * SCALE || expected->height != HEIGHT * SCALE) {
-        fail("the headless window is " + std::to_string(expected->width) + "x" +
-             std::to_string(expected->height));
-        return 1;
-    }
-    int wrong = 0;
-    for (int y = 0; y < expected->height; ++y) {
-        for (int x = 0; x < expected->width; ++x) {
-            const std::uint32_t want = expected->at(x, y) | 0xFF000000u;
-            const std::uint32_t seen = shot.at(left + x, top + y) | 0xFF000000u;
-            if (want != seen && wrong++ < 5) {
-                std::fprintf(stderr, "splash check: pixel %d,%d is %08X, expected %08X\n", x, y,
-                             seen, want);
-            }
+    for (const Image& picture : expected) {
+        if (picture.width != WIDTH * SCALE || picture.height != HEIGHT * SCALE) {
+            fail("the headless window is " + std::to_string(picture.width) + "x" +
+                 std::to_string(picture.height));
+            return 1;
         }
     }
-    std::printf("splash check: %d of %d pixels differ from the console's own picture\n", wrong,
-                expected->width * expected->height);
+    // The first picture that agrees, else the one at the bars' phase.
+    std::size_t chosen = 0;
+    int wrong = differing(shot, left, top, expected[0], false);
+    for (std::size_t i = 1; i < expected.size() && wrong != 0; ++i) {
+        if (const int w = differing(shot, left, top, expected[i], false); w == 0) {
+            chosen = i;
+            wrong = 0;
+        }
+    }
+    if (wrong != 0) {
+        differing(shot, left, top, expected[0], true);
+    }
+    kit::headless::writePng(expected[chosen], argv[4]);
+    std::printf("splash check: %d of %d pixels differ from the console's own picture%s\n", wrong,
+                expected[chosen].width * expected[chosen].height,
+                chosen == expected.size() - 1 && wrong == 0 ? " at its first frame" : "");
     return failures == 0 && wrong == 0 ? 0 : 1;
 }

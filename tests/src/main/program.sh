@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Runs the game's executable as a person would, in a virtual X display of its
-# own (tests/support/with-xvfb.sh) with SDL's dummy sound driver.
+# own (tests/support/with-xvfb.sh) with SDL's dummy sound driver. SHOTS is
+# screen_shots, which takes the screenshots; every wait below ends as soon as
+# what it waits for holds, within its time limit.
 #
-#   program.sh splash SKARNEL CHECKER OUT_DIR
+#   program.sh splash SKARNEL SHOTS CHECKER SCREEN_CHECKER OUT_DIR
 #       The window titled "Skarnel" opens at 768 x 720 and shows the start-up
-#       splash: one of the screenshots taken in its first second (after
-#       which the title menu follows) must match the console's own picture
-#       (CHECKER, splash_shot_check). Ends the program with SIGTERM, which
-#       closes the window: the process then ends with the loop's result, 0.
-#   program.sh play SKARNEL CHECKER OUT_DIR
+#       splash, which lasts a second from the console's first frame and hands
+#       over to the title menu. From the moment the window exists each new
+#       picture of the screen is kept as OUT_DIR/splash-N.png (with
+#       splash-N.log), and they are checked in turn while more are taken: the
+#       first that matches the console's own picture (CHECKER,
+#       splash_shot_check) passes and is copied to splash.png; one that shows
+#       the title menu (SCREEN_CHECKER, screen_shot_check) before any showed
+#       the splash fails, as does none of them within 60 s. Ends the program
+#       with SIGTERM, which closes the window: the process then ends with the
+#       loop's result, 0.
+#   program.sh play SKARNEL SHOTS CHECKER OUT_DIR
 #       After the splash the window shows the title menu; S and W typed into
 #       the window move its selection, Enter starts the first level. Each
 #       screen must match the picture the program draws headless (CHECKER,
-#       screen_shot_check); the screenshots are kept in OUT_DIR.
-#   program.sh error-box PROGRAM OUT_DIR
+#       screen_shot_check) within 20 s; the screenshots are kept in OUT_DIR.
+#   program.sh error-box PROGRAM SHOTS OUT_DIR
 #       PROGRAM fails at start-up: the message box titled "Error" appears
 #       before any window; OK (Return) ends the process with -1 (status 255).
 #   program.sh error-text PROGRAM TEXT
@@ -24,9 +32,10 @@
 #       listens, and no video driver chosen (SDL_VIDEODRIVER unset), the
 #       window cannot open: "Error: Cannot open the window: ..." on standard
 #       error, and status 255.
-#   program.sh menu PROGRAM CHECKER OUT_DIR ARGUMENT...
+#   program.sh menu PROGRAM SHOTS CHECKER OUT_DIR ARGUMENT...
 #       Started with window attributes out of range, the program traces each
-#       ARGUMENT as ignored ("out of range") and still reaches the title menu.
+#       ARGUMENT as ignored ("out of range") and still reaches the title menu
+#       within 20 s.
 set -u
 mode="$1"
 shift
@@ -34,24 +43,25 @@ here="$(cd "$(dirname "$0")" && pwd)"
 xvfb="$here/../../support/with-xvfb.sh"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
-# Inside the display: waits up to 30 s for a window with that exact title
-# and prints its id. (xwininfo rather than xdotool search, which misses the
-# message box's UTF-8 title.) SDL replaces its first window with one it can
-# draw into with OpenGL moments after opening it: an id counts once two looks
-# 0.2 s apart find the same one and its geometry can be read.
+# Inside the display: waits up to 30 s for a window with that exact title to
+# be viewable and prints its id. (xwininfo rather than xdotool search, which
+# misses the message box's UTF-8 title.) SDL may replace its first window with
+# one it can draw into with OpenGL, at the same place and size: what needs the
+# window itself rather than its place looks it up again (type_key).
 find_window() {
-    local id previous=""
-    for _ in $(seq 1 150); do
+    local id deadline=$((SECONDS + 30))
+    while :; do
         id="$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .*/\1/p" | head -n 1)"
-        if [[ -n "$id" && "$id" == "$previous" ]] &&
+        if [[ -n "$id" ]] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
             xdotool getwindowgeometry "$id" >/dev/null 2>&1; then
             echo "$id"
             return 0
         fi
-        previous="$id"
-        sleep 0.2
+        if ((SECONDS >= deadline)); then
+            return 1
+        fi
+        sleep 0.05
     done
-    return 1
 }
 
 # Inside the display, with the game started in the background as $pid: waits
@@ -81,26 +91,44 @@ close_game() {
 }
 
 # Inside the display: waits up to 20 s for the window at X,Y to show SCREEN
-# (checker, out), keeping the shot.
+# (checker, out): screenshots, each checked as soon as it is taken, until one
+# matches; the last is kept with the checker's log.
 shows() {
-    local screen="$1"
-    for _ in $(seq 1 40); do
-        import -window root "$out/$screen.png"
-        if "$checker" "$out/$screen.png" "$X" "$Y" "$out/$screen-reference.png" "$screen" \
-            >"$out/$screen.log" 2>&1; then
+    local screen="$1" deadline=$((SECONDS + 20)) code
+    while :; do
+        "$shots" "$out/$screen.png" || return 1
+        "$checker" "$out/$screen.png" "$X" "$Y" "$out/$screen-reference.png" "$screen" \
+            >"$out/$screen.log" 2>&1
+        code=$?
+        if [[ "$code" -eq 0 ]]; then
             echo "program: the window shows $screen"
             return 0
         fi
-        sleep 0.5
+        # 1 is another picture; anything else a checker that cannot check.
+        if [[ "$code" -ne 1 || "$SECONDS" -ge "$deadline" ]]; then
+            break
+        fi
     done
     echo "program: the window never showed $screen" >&2
     cat "$out/$screen.log" >&2
     return 1
 }
 
+# Inside the display: types KEY into the game's window, pressed and let go
+# at once: the game acts on the press as it comes. (Held down for a while, the
+# key would be pressed again by the X server's autorepeat whenever a loaded
+# machine stretched the while past the repeat's delay.)
+type_key() {
+    local window
+    window="$(find_window Skarnel)" || window="$id"
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --delay 0 "$1"
+}
+
 case "$mode" in
 splash-inside)
-    program="$1" checker="$2" out="$3"
+    program="$1" shots="$2" checker="$3" screen_checker="$4" out="$5"
+    rm -f "$out"/splash*.png "$out"/splash*.log
     "$program" &
     pid=$!
     game_window
@@ -110,43 +138,80 @@ splash-inside)
         echo "program: the window is ${WIDTH}x${HEIGHT}, expected 768x720" >&2
         status=1
     fi
-    # The splash lasts a second: shots through its first half, checked
-    # afterwards, one of which must show it.
-    for i in 1 2 3 4 5; do
-        sleep 0.1
-        import -window root "$out/splash-$i.png"
-    done
-    seen=1
-    for i in 1 2 3 4 5; do
-        if [[ -s "$out/splash-$i.png" ]] &&
-            "$checker" "$out/splash-$i.png" "$X" "$Y" "$out/splash-reference.png"; then
-            cp "$out/splash-$i.png" "$out/splash.png"
-            seen=0
+    # The splash may show for well under its second (its first frame reaches
+    # the screen late), and a check takes longer than a frame: the shots are
+    # taken back to back while the earlier ones are checked.
+    exec {pictures}< <("$shots" "$out/splash" 60)
+    shots_pid=$!
+    seen="" shot="" taken="" log=""
+    while read -r -u "$pictures" shot taken; do
+        log="${shot%.png}.log"
+        "$checker" "$shot" "$X" "$Y" "$out/splash-reference.png" >"$log" 2>&1
+        code=$?
+        if [[ "$code" -eq 0 ]]; then
+            seen=splash
+            break
+        fi
+        if [[ "$code" -eq 1 ]]; then
+            "$screen_checker" "$shot" "$X" "$Y" "$out/splash-menu-reference.png" menu \
+                >>"$log" 2>&1
+            code=$?
+            if [[ "$code" -eq 0 ]]; then
+                seen=menu
+                break
+            fi
+        fi
+        if [[ "$code" -ne 1 ]]; then
+            seen=error
             break
         fi
     done
-    if [[ "$seen" -ne 0 ]]; then
-        echo "program: no screenshot shows the splash" >&2
+    # The shots end once no one reads them.
+    exec {pictures}<&-
+    wait "$shots_pid"
+    case "$seen" in
+    splash)
+        cp "$shot" "$out/splash.png"
+        echo "program: $shot, taken $taken ms into the shots, shows the splash"
+        ;;
+    menu)
+        echo "program: $shot, taken $taken ms into the shots, shows the title menu;" \
+            "no screenshot before it showed the splash" >&2
         status=1
+        ;;
+    error)
+        echo "program: $shot could not be checked:" >&2
+        cat "$log" >&2
+        status=1
+        ;;
+    *)
+        echo "program: no screenshot within 60 s showed the splash" >&2
+        status=1
+        ;;
+    esac
+    if [[ "$seen" != splash ]]; then
+        for earlier in "$out"/splash-*.log; do
+            if [[ -f "$earlier" && "$earlier" != "$log" ]]; then
+                echo "program: $earlier:" >&2
+                cat "$earlier" >&2
+            fi
+        done
     fi
     close_game
     exit "$status"
     ;;
 splash)
-    program="$1" checker="$2" out="$3"
+    program="$1" shots="$2" checker="$3" screen_checker="$4" out="$5"
     mkdir -p "$out"
-    timeout -k 5 120 "$xvfb" "$0" splash-inside "$program" "$checker" "$out"
+    timeout -k 5 120 "$xvfb" "$0" splash-inside "$program" "$shots" "$checker" "$screen_checker" \
+        "$out"
     ;;
 play-inside)
-    program="$1" checker="$2" out="$3"
+    program="$1" shots="$2" checker="$3" out="$4"
     "$program" &
     pid=$!
     game_window
     status=0
-    type_key() {
-        xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-        xdotool keydown "$1" sleep 0.1 keyup "$1"
-    }
     shows menu || status=1
     type_key s
     shows menu-exit || status=1
@@ -158,12 +223,12 @@ play-inside)
     exit "$status"
     ;;
 play)
-    program="$1" checker="$2" out="$3"
+    program="$1" shots="$2" checker="$3" out="$4"
     mkdir -p "$out"
-    timeout -k 5 120 "$xvfb" "$0" play-inside "$program" "$checker" "$out"
+    timeout -k 5 120 "$xvfb" "$0" play-inside "$program" "$shots" "$checker" "$out"
     ;;
 error-box-inside)
-    program="$1" out="$2"
+    program="$1" shots="$2" out="$3"
     "$program" &
     pid=$!
     id="$(find_window Error)"
@@ -178,9 +243,11 @@ error-box-inside)
             echo "program: the game's window exists beside the error box" >&2
             status=1
         fi
-        import -window root "$out/error-box.png" || status=1
+        "$shots" "$out/error-box.png" || status=1
         eval "$(xdotool getwindowgeometry --shell "$id")"
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 key Return
+        # No window manager gives the box the focus: the key goes to the
+        # window under the pointer, once the pointer is there.
+        xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key --delay 0 Return
     fi
     wait "$pid"
     code=$?
@@ -193,9 +260,9 @@ error-box-inside)
     exit "$status"
     ;;
 error-box)
-    program="$1" out="$2"
+    program="$1" shots="$2" out="$3"
     mkdir -p "$out"
-    timeout -k 5 60 "$xvfb" "$0" error-box-inside "$program" "$out"
+    timeout -k 5 60 "$xvfb" "$0" error-box-inside "$program" "$shots" "$out"
     ;;
 error-text)
     program="$1" text="$2"
@@ -237,8 +304,8 @@ no-display)
     fi
     ;;
 menu-inside)
-    program="$1" checker="$2" out="$3"
-    shift 3
+    program="$1" shots="$2" checker="$3" out="$4"
+    shift 4
     "$program" "$@" >"$out/stdout.txt" &
     pid=$!
     game_window
@@ -255,10 +322,10 @@ menu-inside)
     exit "$status"
     ;;
 menu)
-    program="$1" checker="$2" out="$3"
-    shift 3
+    program="$1" shots="$2" checker="$3" out="$4"
+    shift 4
     mkdir -p "$out"
-    timeout -k 5 120 "$xvfb" "$0" menu-inside "$program" "$checker" "$out" "$@"
+    timeout -k 5 120 "$xvfb" "$0" menu-inside "$program" "$shots" "$checker" "$out" "$@"
     ;;
 *)
     echo "usage: program.sh splash|play|error-box|error-text|no-display|menu ..." >&2
