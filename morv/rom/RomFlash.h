@@ -34,9 +34,10 @@ public:
     // morv::tools::printableQuoted shows it), the byte reader's end-of-input
     // and out-of-bounds errors, the decoders' own and AssetBudget's. Offsets
     // count from the start of the image (once unwrapped) in a chunk's header
-    // and from the start of its payload in the payload. Chunks of a kind above 6, and fonts of a
-    // type other than glyph table or grid, are skipped. At no time does reading hold more than
-    // RomLimits::READ_BYTES beside bytes.
+    // and from the start of its payload in the payload. Chunks of a kind
+    // above 6, and fonts of a type other than glyph table or grid, are
+    // skipped. At no time does reading hold more than RomLimits::READ_BYTES
+    // beside bytes.
     static std::shared_ptr<Rom> fromBytes(std::span<const uint8_t> bytes, bool compressed = true,
                                           const RomContent& maps = {});
 

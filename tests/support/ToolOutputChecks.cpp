@@ -56,6 +56,13 @@ std::vector<std::string> ToolOutputChecks::leftBeside(const std::string& name) c
     return found;
 }
 
+void ToolOutputChecks::expectLeftAsItWas(const fs::path& out) const {
+    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
+    EXPECT_EQ(leftBeside(out.filename().string()), std::vector<std::string>{})
+        << "a temporary file is left behind";
+    fs::remove(out);
+}
+
 void ToolOutputChecks::writesIntoAFifo() const {
     const std::string output = expected();
     const fs::path fifo = _dir / "fifo.out";
@@ -126,10 +133,7 @@ void ToolOutputChecks::leavesTheFileAsItWasWhenSignalledMidWrite() const {
     const ChildResult r =
         runChildSignalledWhileWriting(_program, _arguments(out.string()), _dir / "stderr", SIGTERM);
     EXPECT_EQ(r.signal, SIGTERM) << "status " << r.status << ": " << r.err;
-    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
-    EXPECT_EQ(leftBeside("signalled.out"), std::vector<std::string>{})
-        << "a temporary file is left behind";
-    fs::remove(out);
+    expectLeftAsItWas(out);
 }
 
 void ToolOutputChecks::writesIntoWhatDescriptorLinksStandFor() const {
@@ -199,10 +203,7 @@ void ToolOutputChecks::failsAsAnyWriteDoesPastAFileSizeLimit() const {
     EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.ends_with("cannot write " + out.string() + ": File too large\n")) << r.err;
-    EXPECT_TRUE(fileText(out) == "the previous output") << "the file was replaced";
-    EXPECT_EQ(leftBeside("limited.out"), std::vector<std::string>{})
-        << "a temporary file is left behind";
-    fs::remove(out);
+    expectLeftAsItWas(out);
 }
 
 void ToolOutputChecks::writesANameAsLongAsTheFolderTakes() const {

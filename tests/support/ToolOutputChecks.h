@@ -49,6 +49,9 @@ private:
     std::string expected() const;
     // Names in the folder that start with `name` and a dot: temporary files.
     std::vector<std::string> leftBeside(const std::string& name) const;
+    // `out`, written with "the previous output" before a failed run, still
+    // holds it and has no temporary file beside it; then it is removed.
+    void expectLeftAsItWas(const std::filesystem::path& out) const;
 
     std::string _program;
     Arguments _arguments;

@@ -72,6 +72,10 @@ bool isThereAndNotRegular(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+constexpr const char* USAGE = "usage: synth RECIPE.json [OUT.wav]\n";
+// The exit status of a command line it cannot use.
+constexpr int EXIT_USAGE = 2;
+
 std::string defaultOutput(const std::string& recipe) {
     const std::string ext = ".json";
     if (recipe.size() > ext.size() && recipe.ends_with(ext)) {
@@ -83,23 +87,19 @@ std::string defaultOutput(const std::string& recipe) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: synth RECIPE.json [OUT.wav]\n";
-        return 2;
+    // An empty OUT names no file.
+    if (argc < 2 || argc > 3 || (argc == 3 && argv[2][0] == '\0')) {
+        std::cerr << USAGE;
+        return EXIT_USAGE;
     }
     const std::string recipePath = argv[1];
     const std::string shown = morv::tools::printable(recipePath);
-    // An empty OUT names no file.
-    if (argc == 3 && argv[2][0] == '\0') {
-        std::cerr << "usage: synth RECIPE.json [OUT.wav]\n";
-        return 2;
-    }
     // A recipe that is not a regular file (a pipe, /dev/stdin) has no name
     // to put the sound beside.
     if (argc == 2 && isThereAndNotRegular(recipePath)) {
         std::cerr << "synth: " << shown << " is not a regular file: OUT.wav must be given\n"
-                  << "usage: synth RECIPE.json [OUT.wav]\n";
-        return 2;
+                  << USAGE;
+        return EXIT_USAGE;
     }
     const std::string outPath = argc == 3 ? argv[2] : defaultOutput(recipePath);
     morv::tools::Bytes text;

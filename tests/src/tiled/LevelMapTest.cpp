@@ -37,6 +37,25 @@ LevelMap parse(const std::string& text) {
     return LevelMap::parse("m", test::tiled::bytesOf(text), test::tiled::tiles());
 }
 
+// A cartridge of one map and its tile set, which the test may change: the
+// data block "level.tmj" holding `text`, and the tile set "tiles".
+struct LevelCartridge {
+    LevelCartridge(const std::string& text, std::shared_ptr<morv::Tileset> tiles) {
+        (*data)["level.tmj"] = std::make_shared<morv::tools::Bytes>(text.begin(), text.end());
+        (*tilesets)["tiles"] = std::move(tiles);
+    }
+
+    std::shared_ptr<morv::DataMap> data = std::make_shared<morv::DataMap>();
+    std::shared_ptr<morv::TilesetMap> tilesets = std::make_shared<morv::TilesetMap>();
+    const morv::Rom rom{morv::Palette({}),
+                        {.audio = nullptr,
+                         .data = data,
+                         .fonts = nullptr,
+                         .sprites = nullptr,
+                         .tilemaps = nullptr,
+                         .tilesets = tilesets}};
+};
+
 std::vector<std::string> names(const std::vector<std::shared_ptr<morv::Tilemap>>& layers) {
     std::vector<std::string> out;
     for (const auto& layer : layers) {
@@ -197,17 +216,8 @@ TEST(LevelMapTest, AMapWhoseTileSetDoesNotBeginAtGid1IsRefused) {
     }
 
     const std::string text = withTileSets(R"([{"firstgid": 3, "source": "../tiles.tsj"}])");
-    auto data = std::make_shared<morv::DataMap>();
-    (*data)["level.tmj"] = std::make_shared<morv::tools::Bytes>(text.begin(), text.end());
-    auto tilesets = std::make_shared<morv::TilesetMap>();
-    (*tilesets)["tiles"] = test::tiled::tiles();
-    const morv::Rom rom(morv::Palette({}), {.audio = nullptr,
-                                            .data = data,
-                                            .fonts = nullptr,
-                                            .sprites = nullptr,
-                                            .tilemaps = nullptr,
-                                            .tilesets = tilesets});
-    EXPECT_MORV_ERROR(LevelMap::read(rom, "level"),
+    const LevelCartridge blocks(text, test::tiled::tiles());
+    EXPECT_MORV_ERROR(LevelMap::read(blocks.rom, "level"),
                       "level.tmj: the tile set begins at gid 3: the level reads gid 1 as its first "
                       "tile");
     EXPECT_MORV_ERROR(
@@ -383,17 +393,10 @@ TEST(LevelMapTest, AMapNestedDeeperThanAnyMapNeedsIsRefusedBeforeItIsParsed) {
 
 TEST(LevelMapTest, ReadsTheCartridgesBlockOverItsTileSet) {
     auto tiles = test::tiled::tiles(3);
-    auto data = std::make_shared<morv::DataMap>();
-    const std::string text = map({tileLayer("collision", 1, 1, {3})});
-    (*data)["level.tmj"] = std::make_shared<morv::tools::Bytes>(text.begin(), text.end());
-    auto tilesets = std::make_shared<morv::TilesetMap>();
-    (*tilesets)["tiles"] = tiles;
-    const morv::Rom rom(morv::Palette({}), {.audio = nullptr,
-                                            .data = data,
-                                            .fonts = nullptr,
-                                            .sprites = nullptr,
-                                            .tilemaps = nullptr,
-                                            .tilesets = tilesets});
+    const LevelCartridge blocks(map({tileLayer("collision", 1, 1, {3})}), tiles);
+    const morv::Rom& rom = blocks.rom;
+    const std::shared_ptr<morv::DataMap>& data = blocks.data;
+    const std::shared_ptr<morv::TilesetMap>& tilesets = blocks.tilesets;
     EXPECT_EQ(LevelMap::read(rom, "level").named_tilemaps.at("collision")->tileset, tiles);
     EXPECT_MORV_ERROR(LevelMap::read(rom, "intro"),
                       "intro.tmj: the cartridge has no such data block");
